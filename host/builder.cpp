@@ -1,0 +1,132 @@
+#include "builder.h"
+
+#include <string>
+
+#include "lexer.h"
+#include "panic.h"
+#include "unicode.h"
+
+namespace qm {
+
+IdentToken make_ident(std::string_view text, SourceSpan span) {
+  bool raw = false;
+  std::string_view name = text;
+  if (name.size() > 2 && name.substr(0, 2) == "r#") {
+    raw = true;
+    name.remove_prefix(2);
+  }
+  if (!is_identifier_text(name) || (raw && !can_be_raw_identifier(name))) {
+    raise_panic("`" + std::string(text) + "` is not a valid identifier");
+  }
+  return IdentToken(std::string(name), raw, span);
+}
+
+void append_ident(TokenList& out, IdentToken ident) { out.push_back(std::move(ident)); }
+
+void append_word(TokenList& out, std::string_view text) {
+  append_word_at(out, text, call_site_span());
+}
+
+void append_word_at(TokenList& out, std::string_view text, SourceSpan span) {
+  out.push_back(make_ident(text, span));
+}
+
+void append_group(TokenList& out, GroupDelimiter delimiter, TokenList inner) {
+  append_group_at(out, delimiter, std::move(inner), call_site_span());
+}
+
+void append_group_at(TokenList& out, GroupDelimiter delimiter, TokenList inner, SourceSpan span) {
+  out.push_back(GroupToken(delimiter, std::move(inner), span));
+}
+
+void append_punct_at(TokenList& out, char ch, Spacing spacing, SourceSpan span) {
+  out.push_back(PunctToken(ch, spacing, span));
+}
+
+void append_path_sep(TokenList& out) { append_path_sep_at(out, call_site_span()); }
+
+void append_path_sep_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, ':', Spacing::Joint, span);
+  append_punct_at(out, ':', Spacing::Alone, span);
+}
+
+void append_shr(TokenList& out) {
+  append_punct_at(out, '>', Spacing::Joint, call_site_span());
+  append_punct_at(out, '>', Spacing::Alone, call_site_span());
+}
+
+void append_pound(TokenList& out) { append_pound_at(out, call_site_span()); }
+void append_bang(TokenList& out) { append_bang_at(out, call_site_span()); }
+void append_semi(TokenList& out) { append_semi_at(out, call_site_span()); }
+void append_eq(TokenList& out) { append_punct_at(out, '=', Spacing::Alone, call_site_span()); }
+void append_lt(TokenList& out) { append_punct_at(out, '<', Spacing::Alone, call_site_span()); }
+void append_gt(TokenList& out) { append_punct_at(out, '>', Spacing::Alone, call_site_span()); }
+void append_amp(TokenList& out) { append_punct_at(out, '&', Spacing::Alone, call_site_span()); }
+void append_colon(TokenList& out) { append_punct_at(out, ':', Spacing::Alone, call_site_span()); }
+void append_comma(TokenList& out) { append_comma_at(out, call_site_span()); }
+
+void append_pound_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, '#', Spacing::Alone, span);
+}
+void append_bang_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, '!', Spacing::Alone, span);
+}
+void append_semi_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, ';', Spacing::Alone, span);
+}
+void append_dot_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, '.', Spacing::Alone, span);
+}
+void append_comma_at(TokenList& out, SourceSpan span) {
+  append_punct_at(out, ',', Spacing::Alone, span);
+}
+
+void append_usize(TokenList& out, std::uint64_t value) {
+  out.push_back(LiteralToken(std::to_string(value) + "usize", call_site_span()));
+}
+
+void append_bool(TokenList& out, bool value) { append_word(out, value ? "true" : "false"); }
+
+std::string quote_string_literal(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\r': quoted += "\\r"; break;
+      case '\t': quoted += "\\t"; break;
+      case '\0': quoted += "\\0"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7f) {
+          quoted += "\\x";
+          quoted.push_back(hex[byte >> 4]);
+          quoted.push_back(hex[byte & 0xf]);
+        } else {
+          quoted.push_back(c);
+        }
+    }
+  }
+  quoted.push_back('"');
+  return quoted;
+}
+
+void append_string_literal(TokenList& out, std::string_view text) {
+  append_string_literal_at(out, text, call_site_span());
+}
+
+void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span) {
+  out.push_back(LiteralToken(quote_string_literal(text), span));
+}
+
+void parse_text_at(TokenList& out, std::string_view text, SourceSpan span) {
+  auto lexed = lex(text, [span](std::size_t, std::size_t) { return span; });
+  if (!lexed.ok()) raise_panic("internal error: fixed text does not lex: " + std::string(text));
+  out.append(std::move(lexed).value());
+}
+
+}  // namespace qm

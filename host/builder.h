@@ -1,0 +1,61 @@
+// The appending quasi-quote builder: words, punctuation, groups and literals
+// added at the end of a TokenList, at the call site or at a given span.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tokens.h"
+
+namespace qm {
+
+// An identifier of `text` at `span`; panics when `text` is no identifier
+// (a leading `r#` makes a raw identifier).
+IdentToken make_ident(std::string_view text, SourceSpan span);
+
+void append_ident(TokenList& out, IdentToken ident);
+void append_word(TokenList& out, std::string_view text);
+void append_word_at(TokenList& out, std::string_view text, SourceSpan span);
+void append_group(TokenList& out, GroupDelimiter delimiter, TokenList inner);
+void append_group_at(TokenList& out, GroupDelimiter delimiter, TokenList inner, SourceSpan span);
+void append_punct_at(TokenList& out, char ch, Spacing spacing, SourceSpan span);
+
+// `::`: a joint `:` then an alone `:`.
+void append_path_sep(TokenList& out);
+void append_path_sep_at(TokenList& out, SourceSpan span);
+// `>>`: a joint `>` then an alone `>`.
+void append_shr(TokenList& out);
+
+// Single punctuation, alone, at the call site.
+void append_pound(TokenList& out);
+void append_bang(TokenList& out);
+void append_semi(TokenList& out);
+void append_eq(TokenList& out);
+void append_lt(TokenList& out);
+void append_gt(TokenList& out);
+void append_amp(TokenList& out);
+void append_colon(TokenList& out);
+void append_comma(TokenList& out);
+
+// Single punctuation, alone, at `span`.
+void append_pound_at(TokenList& out, SourceSpan span);
+void append_bang_at(TokenList& out, SourceSpan span);
+void append_semi_at(TokenList& out, SourceSpan span);
+void append_dot_at(TokenList& out, SourceSpan span);
+void append_comma_at(TokenList& out, SourceSpan span);
+
+// `4usize`, at the call site.
+void append_usize(TokenList& out, std::uint64_t value);
+// The identifier `true` or `false`, at the call site.
+void append_bool(TokenList& out, bool value);
+// A string literal holding exactly `text`, escaped as the language requires.
+void append_string_literal(TokenList& out, std::string_view text);
+void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span);
+// The tokens lexed from a fixed text, every token (nested ones too) at `span`;
+// panics when the text does not lex.
+void parse_text_at(TokenList& out, std::string_view text, SourceSpan span);
+
+// The source text of a string literal whose value is `text`.
+std::string quote_string_literal(std::string_view text);
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+// The compiler's token stream as the core receives and returns it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge.h"
+#include "tokens.h"
+
+namespace qm {
+
+// A stream of the compiler's: its top level decoded, its groups unopened until
+// entered. On the way out it holds the tokens to hand back.
+class HostTokenList {
+ public:
+  HostTokenList() = default;
+  explicit HostTokenList(TokenList tokens) : tokens_(std::move(tokens)) {}
+  const TokenList& tokens() const { return tokens_; }
+  TokenList take() && { return std::move(tokens_); }
+
+ private:
+  TokenList tokens_;
+};
+
+inline TokenList from_host_stream(HostTokenList stream) { return std::move(stream).take(); }
+inline HostTokenList to_host_stream(TokenList tokens) { return HostTokenList(std::move(tokens)); }
+inline HostTokenList clone_host_stream(const HostTokenList& stream) { return stream; }
+inline void release_host_token_list(HostTokenList) {}
+
+// The connection to the host for one call: decodes the streams it hands over
+// and opens groups through its callback.
+class HostConnection final : public GroupSource {
+ public:
+  explicit HostConnection(const qm_host& host) : host_(host) {}
+  HostTokenList decode(const qm_stream& stream) const;
+  TokenList open_group(std::uint32_t handle) const override;
+
+ private:
+  qm_host host_;
+};
+
+// An output stream in the bridge's form: every level, children after parents,
+// tokens that kept their input handle passed back by it.
+struct EncodedStream {
+  std::vector<qm_record> records;
+  std::string text;
+};
+
+EncodedStream encode_stream(const TokenList& tokens);
+
+// Decodes one level of records; groups stay unopened with `source` behind them.
+TokenList decode_level(const qm_stream& stream, const GroupSource* source);
+
+}  // namespace qm

@@ -1,0 +1,74 @@
+// Patterns: every kind the language has, read as one tree whose tokens keep
+// the spans they were read with.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "cursor.h"
+
+namespace qm {
+
+enum class PatternKind {
+  ConstBlock,   // const { ... }
+  Ident,        // [ref] [mut] name [@ subpattern]
+  Literal,      // 1, "text", -1, b'x', true
+  Macro,        // m!(...)
+  Or,           // p | q, optionally after a leading `|`
+  Paren,        // ( p )
+  Path,         // a::B, <T as Trait>::C
+  Range,        // 0..=9, 'a'.., ..=5
+  Reference,    // &p, &mut p
+  Rest,         // ..
+  Slice,        // [p, q, ..]
+  Struct,       // S { f: p, g, .. }
+  Tuple,        // (p, q), (p,), (), (..)
+  TupleStruct,  // S(p, q)
+  Typed,        // p: T (only as a parameter)
+  Verbatim,     // tokens kept raw, such as a `box` pattern
+  Wild,         // _
+};
+
+struct Pattern;
+
+struct FieldPattern {
+  TokenList attrs;   // outer attributes of the field, as read
+  TokenList member;  // `name :` or `0 :`; empty for a shorthand field
+  std::vector<Pattern> pattern;  // exactly one
+};
+
+struct Pattern {
+  PatternKind kind = PatternKind::Wild;
+  // Leaf kinds (ConstBlock, Literal, Macro, Path, Range, Rest, Verbatim, Wild):
+  // every token. Struct and TupleStruct: the path. Typed: the `:` and the type.
+  TokenList tokens;
+  // Ident.
+  std::optional<IdentToken> by_ref;
+  std::optional<IdentToken> mutability;  // Ident: `mut`; Reference: `mut` after `&`
+  IdentToken name;
+  std::optional<PunctToken> at;
+  // Reference: the `&`. Or: the leading `|`, if any.
+  std::optional<PunctToken> lead;
+  // Paren, Slice, Tuple, TupleStruct, Struct: the delimited group as read
+  // (delimiter and spans; its contents are printed from the subpatterns).
+  std::optional<GroupToken> group;
+  // Subpatterns in written order: the Ident's after `@`, the Reference's, the
+  // Paren's, the Typed's, every alternative or element.
+  std::vector<Pattern> elems;
+  // The separators between (and after) elements or fields: `,` or `|`.
+  std::vector<PunctToken> puncts;
+  // Struct.
+  std::vector<FieldPattern> fields;
+  TokenList rest;  // Struct: `..` with its attributes, empty when absent
+};
+
+// The single-pattern reading: one pattern without top-level alternatives.
+Result<Pattern> read_single_pattern(Cursor& cursor);
+// A pattern that may have alternatives (`a | b`), as inside groups.
+Result<Pattern> read_pattern_with_alternatives(Cursor& cursor);
+// A whole input that holds exactly one pattern.
+Result<Pattern> parse_one_pattern(const TokenList& tokens);
+void print_pattern(const Pattern& pattern, TokenList& out);
+TokenList pattern_into_tokens(Pattern pattern);
+
+}  // namespace qm

@@ -1,0 +1,200 @@
+// Token trees as the macros see them: value types moved along one expansion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qm {
+
+// A source position supplied by the compiler, as an index into the call's span
+// table. Index 0 is the call site of the macro being expanded.
+struct SourceSpan {
+  std::uint32_t index = 0;
+  static constexpr SourceSpan call_site() { return SourceSpan{}; }
+  friend constexpr bool operator==(SourceSpan, SourceSpan) = default;
+};
+
+inline SourceSpan call_site_span() { return SourceSpan::call_site(); }
+
+enum class GroupDelimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+class TokenList;
+
+// Where the contents of an unopened input group come from. One per expansion
+// call; it outlives every token of that call.
+class GroupSource {
+ public:
+  virtual ~GroupSource() = default;
+  virtual TokenList open_group(std::uint32_t handle) const = 0;
+};
+
+// Tokens that came from the compiler carry the handle they came with
+// (`host_ref`, 0 for tokens the core made). A token that goes back with its
+// handle reaches the compiler exactly as it came; any change drops the handle.
+class IdentToken {
+ public:
+  IdentToken() = default;
+  IdentToken(std::string text, bool raw, SourceSpan span, std::uint32_t host_ref = 0)
+      : text_(std::move(text)), raw_(raw), span_(span), host_ref_(host_ref) {}
+
+  // The identifier without any `r#` prefix.
+  const std::string& text() const { return text_; }
+  bool is_raw() const { return raw_; }
+  // The printed text: `r#` followed by the text for a raw identifier.
+  std::string printed() const { return raw_ ? "r#" + text_ : text_; }
+  // True when the printed text equals `word` (so `r#main` never equals "main").
+  bool equals(std::string_view word) const { return !raw_ && text_ == word; }
+  SourceSpan span() const { return span_; }
+  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
+  std::uint32_t host_ref() const { return host_ref_; }
+
+ private:
+  std::string text_;
+  bool raw_ = false;
+  SourceSpan span_;
+  std::uint32_t host_ref_ = 0;
+};
+
+class PunctToken {
+ public:
+  PunctToken() = default;
+  PunctToken(char ch, Spacing spacing, SourceSpan span, std::uint32_t host_ref = 0)
+      : ch_(ch), spacing_(spacing), span_(span), host_ref_(host_ref) {}
+
+  char ch() const { return ch_; }
+  Spacing spacing() const { return spacing_; }
+  bool is_joint() const { return spacing_ == Spacing::Joint; }
+  SourceSpan span() const { return span_; }
+  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
+  void set_spacing(Spacing spacing) { spacing_ = spacing; host_ref_ = 0; }
+  std::uint32_t host_ref() const { return host_ref_; }
+
+ private:
+  char ch_ = '?';
+  Spacing spacing_ = Spacing::Alone;
+  SourceSpan span_;
+  std::uint32_t host_ref_ = 0;
+};
+
+// A literal token as its source text (`"a\n"`, `4usize`, `b'x'`, `-1`).
+class LiteralToken {
+ public:
+  LiteralToken() = default;
+  LiteralToken(std::string text, SourceSpan span, std::uint32_t host_ref = 0)
+      : text_(std::move(text)), span_(span), host_ref_(host_ref) {}
+
+  const std::string& text() const { return text_; }
+  SourceSpan span() const { return span_; }
+  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
+  std::uint32_t host_ref() const { return host_ref_; }
+
+ private:
+  std::string text_;
+  SourceSpan span_;
+  std::uint32_t host_ref_ = 0;
+};
+
+class GroupToken {
+ public:
+  GroupToken();
+  // A group made by the core: all three spans are `span`.
+  GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span);
+  // An input group whose contents stay unopened until first entered.
+  GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open, SourceSpan close,
+             const GroupSource* source, std::uint32_t host_ref);
+  // An input group whose contents are already known (the test host's lexer).
+  GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span, SourceSpan open,
+             SourceSpan close, std::uint32_t host_ref);
+
+  GroupDelimiter delimiter() const { return delimiter_; }
+  // The whole group, from its opening to its closing delimiter.
+  SourceSpan span() const { return span_; }
+  SourceSpan span_open() const { return open_; }
+  SourceSpan span_close() const { return close_; }
+  // The contents; an unopened input group is opened here, once.
+  const TokenList& stream() const;
+  bool is_opened() const { return stream_ != nullptr; }
+  // Replacing the contents or the span makes the group new (drops the handle).
+  void set_stream(TokenList stream);
+  void set_span(SourceSpan span);
+  std::uint32_t host_ref() const { return host_ref_; }
+
+ private:
+  friend class TokenList;
+  GroupDelimiter delimiter_ = GroupDelimiter::None;
+  SourceSpan span_, open_, close_;
+  std::uint32_t host_ref_ = 0;
+  const GroupSource* source_ = nullptr;
+  mutable std::shared_ptr<TokenList> stream_;
+};
+
+using TokenItem = std::variant<GroupToken, IdentToken, PunctToken, LiteralToken>;
+
+// The span of one token tree (a group gives its whole span).
+SourceSpan token_span(const TokenItem& token);
+
+// An owned sequence of token trees. Copies share unchanged group contents, so a
+// copy costs one step per top-level tree. Destruction is iterative, so nesting
+// depth never reaches the stack.
+class TokenList {
+ public:
+  TokenList() = default;
+  TokenList(const TokenList&) = default;
+  TokenList(TokenList&&) noexcept = default;
+  TokenList& operator=(const TokenList&) = default;
+  TokenList& operator=(TokenList&&) noexcept;
+  ~TokenList();
+
+  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+  const TokenItem& operator[](std::size_t i) const { return items_[i]; }
+  TokenItem& operator[](std::size_t i) { return items_[i]; }
+  const TokenItem& front() const { return items_.front(); }
+  const TokenItem& back() const { return items_.back(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+
+  void push_back(TokenItem token) { items_.push_back(std::move(token)); }
+  void append(const TokenList& other);
+  void append(TokenList&& other);
+  void reserve(std::size_t n) { items_.reserve(n); }
+  void clear();
+
+  std::vector<TokenItem>& items() { return items_; }
+  const std::vector<TokenItem>& items() const { return items_; }
+
+ private:
+  void release_nested();
+  std::vector<TokenItem> items_;
+};
+
+inline TokenList new_token_list() { return TokenList{}; }
+inline TokenList clone_token_list(const TokenList& list) { return list; }
+inline void append_token_list(TokenList& to, const TokenList& from) { to.append(from); }
+inline bool is_empty_token_list(const TokenList& list) { return list.empty(); }
+
+// Accessors that return nullptr when the token is of another kind.
+inline const GroupToken* as_group(const TokenItem& t) { return std::get_if<GroupToken>(&t); }
+inline const IdentToken* as_ident(const TokenItem& t) { return std::get_if<IdentToken>(&t); }
+inline const PunctToken* as_punct(const TokenItem& t) { return std::get_if<PunctToken>(&t); }
+inline const LiteralToken* as_literal(const TokenItem& t) { return std::get_if<LiteralToken>(&t); }
+
+// A plain (not raw) identifier whose text is `word`.
+inline bool is_word(const TokenItem& t, std::string_view word) {
+  const auto* ident = as_ident(t);
+  return ident != nullptr && ident->equals(word);
+}
+inline bool is_punct(const TokenItem& t, char ch) {
+  const auto* punct = as_punct(t);
+  return punct != nullptr && punct->ch() == ch;
+}
+
+}  // namespace qm
