@@ -1,0 +1,34 @@
+// The runtime configuration that an entry attribute validates and generates.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "../../host/syntax/path.h"
+
+namespace qm::entry {
+
+enum class Flavor { CurrentThread, MultiThread, Local };
+enum class PanicBehavior { Ignore, ShutdownRuntime };
+
+struct EntryConfig {
+  Flavor flavor = Flavor::CurrentThread;
+  std::optional<std::uint64_t> worker_threads;
+  std::optional<bool> start_paused;
+  std::optional<Path> runtime_path;
+  std::optional<PanicBehavior> unhandled_panic;
+};
+
+// The configuration used after an error: current-thread, nothing else.
+EntryConfig recovery_config();
+
+// A flavor or behaviour, or the message that says why the text names none.
+std::variant<Flavor, std::string> parse_flavor(std::string_view text);
+std::variant<PanicBehavior, std::string> parse_panic_behavior(std::string_view text);
+// `crate_path :: runtime :: UnhandledPanic :: Ignore` (or `ShutdownRuntime`).
+TokenList panic_behavior_tokens(PanicBehavior behavior, const TokenList& crate_path);
+
+}  // namespace qm::entry

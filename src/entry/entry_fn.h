@@ -1,0 +1,60 @@
+// The annotated function as the entry attributes read, inspect and rewrite it.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "../../host/syntax/attribute.h"
+#include "../../host/syntax/signature.h"
+#include "../../host/syntax/visibility.h"
+
+namespace qm::entry {
+
+// The body's brace delimiter: the span of the whole `{ ... }` group.
+struct Brace {
+  SourceSpan span;
+};
+
+struct EntryFn {
+  std::vector<Attribute> outer_attributes;
+  Visibility visibility;
+  Signature signature;
+  Brace brace;
+  std::vector<Attribute> inner_attributes;
+  // The body after its inner attributes as raw token runs, split after every
+  // top-level `;`.
+  std::vector<TokenList> statements;
+};
+
+// A read-only view of an EntryFn's body; must not outlive it.
+struct EntryFnBody {
+  Brace brace;
+  std::span<const TokenList> statements;
+};
+
+Result<EntryFn> parse_entry_fn(Cursor& cursor);
+
+// Every outer attribute in written order, then every inner one.
+class EntryFnAttrs {
+ public:
+  explicit EntryFnAttrs(const EntryFn& fn) : fn_(&fn) {}
+  // The next attribute, or nullptr when none is left.
+  const Attribute* next();
+
+ private:
+  const EntryFn* fn_;
+  std::size_t index_ = 0;
+};
+inline EntryFnAttrs entry_fn_attrs(const EntryFn& fn) { return EntryFnAttrs(fn); }
+
+inline EntryFnBody entry_fn_body(const EntryFn& fn) {
+  return EntryFnBody{fn.brace, std::span<const TokenList>(fn.statements)};
+}
+// Appends one brace group, with the body's span, holding every statement.
+void emit_entry_fn_body(const EntryFnBody& body, TokenList& out);
+// Outer attributes, inner attributes as outer ones, `header_tokens`, the
+// visibility, the signature, then `{ body_tokens tail_tokens }`.
+TokenList emit_entry_fn(EntryFn fn, TokenList header_tokens, TokenList body_tokens,
+                        TokenList tail_tokens);
+
+}  // namespace qm::entry

@@ -1,0 +1,35 @@
+// The settings as written in one attribute, each converted but not yet
+// validated against the others.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "../../host/syntax/literal.h"
+#include "config.h"
+
+namespace qm::entry {
+
+struct EntryOptions {
+  bool multi_thread_enabled = true;
+  Flavor implied_flavor = Flavor::MultiThread;
+  std::optional<Flavor> flavor;
+  std::optional<std::pair<std::uint64_t, SourceSpan>> worker_threads;
+  std::optional<std::pair<bool, SourceSpan>> start_paused;
+  bool for_tests = false;
+  std::optional<Path> runtime_path;
+  std::optional<std::pair<PanicBehavior, SourceSpan>> unhandled_panic;
+};
+
+EntryOptions new_entry_options(bool for_tests, bool multi_thread_enabled);
+// "quova::test" for the test family, "quova::main" otherwise.
+std::string_view macro_display_name(const EntryOptions& options);
+
+Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span);
+Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span);
+Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span);
+Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span);
+Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span);
+
+}  // namespace qm::entry
