@@ -12,7 +12,10 @@
  *
  * Output streams carry every level: a group record made by the core lists its
  * children as `child_count` records starting at `child_first`; children always
- * stand after their parent in the array.
+ * stand after their parent in the array. The top level is every record that no
+ * group lists among its children; it comes first, in order, from record 0 up to
+ * the first child of any group (all records when no group has children). Each
+ * record below the top level is the child of exactly one group.
  */
 #ifndef QUOVA_MACROS_BRIDGE_H
 #define QUOVA_MACROS_BRIDGE_H

@@ -4,14 +4,33 @@
 
 namespace qm {
 
-GroupToken::GroupToken() : stream_(std::make_shared<TokenList>()) {}
+// The contents of a group: made by the core, lexed, or still behind the
+// handle of an input group that nobody has entered yet.
+struct GroupContents {
+  const GroupSource* source = nullptr;
+  std::uint32_t handle = 0;
+  bool opened = true;
+  TokenList list;
+};
+
+namespace {
+
+std::shared_ptr<GroupContents> known_contents(TokenList stream) {
+  auto contents = std::make_shared<GroupContents>();
+  contents->list = std::move(stream);
+  return contents;
+}
+
+}  // namespace
+
+GroupToken::GroupToken() : contents_(known_contents(TokenList{})) {}
 
 GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span)
     : delimiter_(delimiter),
       span_(span),
       open_(span),
       close_(span),
-      stream_(std::make_shared<TokenList>(std::move(stream))) {}
+      contents_(known_contents(std::move(stream))) {}
 
 GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open,
                        SourceSpan close, const GroupSource* source, std::uint32_t host_ref)
@@ -20,7 +39,11 @@ GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan ope
       open_(open),
       close_(close),
       host_ref_(host_ref),
-      source_(source) {}
+      contents_(std::make_shared<GroupContents>()) {
+  contents_->source = source;
+  contents_->handle = host_ref;
+  contents_->opened = false;
+}
 
 GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span,
                        SourceSpan open, SourceSpan close, std::uint32_t host_ref)
@@ -29,26 +52,29 @@ GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan sp
       open_(open),
       close_(close),
       host_ref_(host_ref),
-      stream_(std::make_shared<TokenList>(std::move(stream))) {}
+      contents_(known_contents(std::move(stream))) {}
 
 const TokenList& GroupToken::stream() const {
-  if (!stream_) {
-    if (source_ == nullptr) raise_panic("internal error: an input group has no source");
-    stream_ = std::make_shared<TokenList>(source_->open_group(host_ref_));
+  GroupContents& contents = *contents_;
+  if (!contents.opened) {
+    if (contents.source == nullptr) raise_panic("internal error: an input group has no source");
+    contents.list = contents.source->open_group(contents.handle);
+    contents.opened = true;
+    contents.source = nullptr;
   }
-  return *stream_;
+  return contents.list;
 }
 
+bool GroupToken::is_opened() const { return contents_->opened; }
+
 void GroupToken::set_stream(TokenList stream) {
-  stream_ = std::make_shared<TokenList>(std::move(stream));
-  source_ = nullptr;
+  contents_ = known_contents(std::move(stream));
   host_ref_ = 0;
 }
 
 void GroupToken::set_span(SourceSpan span) {
   (void)stream();
   span_ = open_ = close_ = span;
-  source_ = nullptr;
   host_ref_ = 0;
 }
 
@@ -74,22 +100,22 @@ void TokenList::clear() {
 // Contents that this list alone holds are taken out level by level, so that no
 // destructor below ever has a nested list of its own left to destroy.
 void TokenList::release_nested() {
-  std::vector<std::shared_ptr<TokenList>> pending;
+  std::vector<std::shared_ptr<GroupContents>> pending;
   auto collect = [&pending](std::vector<TokenItem>& items) {
     for (auto& item : items) {
       if (auto* group = std::get_if<GroupToken>(&item)) {
-        if (group->stream_ && group->stream_.use_count() == 1) {
-          pending.push_back(std::move(group->stream_));
+        if (group->contents_ && group->contents_.use_count() == 1) {
+          pending.push_back(std::move(group->contents_));
         }
       }
     }
   };
   collect(items_);
   while (!pending.empty()) {
-    std::shared_ptr<TokenList> list = std::move(pending.back());
+    std::shared_ptr<GroupContents> contents = std::move(pending.back());
     pending.pop_back();
-    collect(list->items_);
-    list.reset();
+    collect(contents->list.items_);
+    contents.reset();
   }
 }
 

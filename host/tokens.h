@@ -25,6 +25,7 @@ enum class GroupDelimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Alone, Joint };
 
 class TokenList;
+struct GroupContents;
 
 // Where the contents of an unopened input group come from. One per expansion
 // call; it outlives every token of that call.
@@ -117,9 +118,10 @@ class GroupToken {
   SourceSpan span() const { return span_; }
   SourceSpan span_open() const { return open_; }
   SourceSpan span_close() const { return close_; }
-  // The contents; an unopened input group is opened here, once.
+  // The contents; an unopened input group is opened here, once for it and
+  // every copy of it.
   const TokenList& stream() const;
-  bool is_opened() const { return stream_ != nullptr; }
+  bool is_opened() const;
   // Replacing the contents or the span makes the group new (drops the handle).
   void set_stream(TokenList stream);
   void set_span(SourceSpan span);
@@ -130,8 +132,8 @@ class GroupToken {
   GroupDelimiter delimiter_ = GroupDelimiter::None;
   SourceSpan span_, open_, close_;
   std::uint32_t host_ref_ = 0;
-  const GroupSource* source_ = nullptr;
-  mutable std::shared_ptr<TokenList> stream_;
+  // Shared by copies, so that a group is opened at most once.
+  std::shared_ptr<GroupContents> contents_;
 };
 
 using TokenItem = std::variant<GroupToken, IdentToken, PunctToken, LiteralToken>;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "path.h"
 
@@ -33,6 +34,9 @@ std::string literal_text(const LiteralNode& literal);
 // ignored); fails with "number too large to fit in target type", "invalid digit
 // found in string" or "cannot parse integer from empty string".
 Result<std::uint64_t> read_usize_literal(const LiteralNode& literal);
+// The standard base-10 conversion to an unsigned 64-bit number: an optional
+// leading `+`, then the digits 0 to 9; fails at `span` with the messages above.
+Result<std::uint64_t> parse_decimal_u64(std::string_view text, SourceSpan span);
 // The path that a string literal's value spells, every token at the literal's
 // span; fails on anything but exactly one path, and on a suffix.
 Result<Path> read_path_from_string(const LiteralNode& literal);

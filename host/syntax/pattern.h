@@ -60,6 +60,9 @@ struct Pattern {
   // Struct.
   std::vector<FieldPattern> fields;
   TokenList rest;  // Struct: `..` with its attributes, empty when absent
+  // Invisible groups that the pattern was read from (as a macro's `$p:pat`
+  // arrives), innermost first; printing writes them back around the pattern.
+  std::vector<GroupToken> invisible;
 };
 
 // The single-pattern reading: one pattern without top-level alternatives.

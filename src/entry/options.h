@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +26,10 @@ struct EntryOptions {
 EntryOptions new_entry_options(bool for_tests, bool multi_thread_enabled);
 // "quova::test" for the test family, "quova::main" otherwise.
 std::string_view macro_display_name(const EntryOptions& options);
+
+// A name parser's failure text as an error at the value literal's span.
+SyntaxError flavor_error_at(SourceSpan span, std::string text);
+SyntaxError panic_behavior_error_at(SourceSpan span, std::string text);
 
 Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span);
 Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span);

@@ -23,7 +23,8 @@ class SourceMap {
   SourceMap(SourceMap&&) noexcept;
   SourceMap& operator=(SourceMap&&) noexcept;
 
-  // Lexes `text` (aborts the test with a message when it does not lex).
+  // Lexes `text` (aborts the test with a message when it does not lex: throws
+  // std::invalid_argument, which fails the running test).
   TokenList lex(std::string_view text);
   // The source text a span covers, or "<call site>" for span 0.
   std::string span_text(SourceSpan span) const;
@@ -47,7 +48,9 @@ struct Expansion {
 
 // Runs one entry over `args` and `input` source texts, as the adapter would.
 // The function-like entries ignore `args`. Spans of the output resolve through
-// `sources`.
+// `sources`. An output the compiler would refuse (an unknown handle or span, an
+// invalid identifier or punctuation character, a literal text that is not one
+// literal, a malformed record layout) throws std::runtime_error.
 Expansion expand(qm_entry_id entry, std::string_view args, std::string_view input,
                  SourceMap& sources);
 
@@ -58,7 +61,8 @@ std::string print_tokens(const TokenList& tokens);
 
 // Every token of `tokens` in order, groups as their open delimiter then their
 // contents (depth first) then the close delimiter, each paired with the source
-// text its span covers (a group's delimiters both report the group's span).
+// text its span covers (a group's delimiters both report the group's span; an
+// invisible group gives its contents alone).
 std::vector<std::pair<std::string, std::string>> token_spans(const TokenList& tokens,
                                                              const SourceMap& sources);
 

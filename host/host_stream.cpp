@@ -1,0 +1,199 @@
+// Reading the compiler's one-level streams and writing the output stream in the
+// bridge's record form.
+#include "host_stream.h"
+
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "panic.h"
+
+namespace qm {
+
+namespace {
+
+[[noreturn]] void malformed(std::string_view what) {
+  raise_panic("internal error: the compiler's token stream is malformed: " + std::string(what));
+}
+
+std::string_view record_text(const qm_stream& stream, const qm_record& record) {
+  if (record.text_len == 0) return {};
+  const std::size_t offset = record.text_offset;
+  const std::size_t length = record.text_len;
+  if (stream.text == nullptr || offset > stream.text_len || length > stream.text_len - offset) {
+    malformed("text range out of bounds");
+  }
+  return std::string_view(stream.text + offset, length);
+}
+
+GroupDelimiter delimiter_from(std::uint8_t detail) {
+  switch (detail) {
+    case QM_DELIM_PARENTHESIS:
+      return GroupDelimiter::Parenthesis;
+    case QM_DELIM_BRACE:
+      return GroupDelimiter::Brace;
+    case QM_DELIM_BRACKET:
+      return GroupDelimiter::Bracket;
+    case QM_DELIM_NONE:
+      return GroupDelimiter::None;
+    default:
+      malformed("unknown group delimiter");
+  }
+}
+
+std::uint8_t delimiter_code(GroupDelimiter delimiter) {
+  switch (delimiter) {
+    case GroupDelimiter::Parenthesis:
+      return QM_DELIM_PARENTHESIS;
+    case GroupDelimiter::Brace:
+      return QM_DELIM_BRACE;
+    case GroupDelimiter::Bracket:
+      return QM_DELIM_BRACKET;
+    case GroupDelimiter::None:
+      break;
+  }
+  return QM_DELIM_NONE;
+}
+
+TokenItem decode_record(const qm_stream& stream, const qm_record& record,
+                        const GroupSource* source) {
+  if (record.handle == 0) malformed("an input token has no handle");
+  const SourceSpan span{record.span};
+  switch (record.kind) {
+    case QM_TOKEN_GROUP:
+      return GroupToken(delimiter_from(record.detail), span, SourceSpan{record.span_open},
+                        SourceSpan{record.span_close}, source, record.handle);
+    case QM_TOKEN_IDENT: {
+      const std::string_view text = record_text(stream, record);
+      if (text.empty()) malformed("an identifier has no text");
+      return IdentToken(std::string(text), record.detail != 0, span, record.handle);
+    }
+    case QM_TOKEN_PUNCT: {
+      const std::string_view text = record_text(stream, record);
+      if (text.size() != 1) malformed("a punctuation token is not one character");
+      return PunctToken(text.front(), record.detail != 0 ? Spacing::Joint : Spacing::Alone, span,
+                        record.handle);
+    }
+    case QM_TOKEN_LITERAL: {
+      const std::string_view text = record_text(stream, record);
+      if (text.empty()) malformed("a literal has no text");
+      return LiteralToken(std::string(text), span, record.handle);
+    }
+    default:
+      malformed("unknown token kind");
+  }
+}
+
+// The bridge counts and offsets in 32 bits; an output beyond that cannot cross.
+std::uint32_t to_u32(std::size_t value) {
+  if (value > std::numeric_limits<std::uint32_t>::max()) {
+    raise_panic("the macro's output is too large to hand to the compiler");
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+class StreamEncoder {
+ public:
+  EncodedStream finish(const TokenList& tokens) && {
+    write_level(tokens);
+    // Each pending entry is a group record whose children are written next;
+    // the queue makes the layout breadth-first and keeps the stack flat.
+    for (std::size_t next = 0; next < pending_.size(); ++next) {
+      const auto [parent, list] = pending_[next];
+      out_.records[parent].child_first = to_u32(out_.records.size());
+      out_.records[parent].child_count = to_u32(list->size());
+      write_level(*list);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void write_level(const TokenList& list) {
+    for (const TokenItem& item : list) std::visit([this](const auto& t) { write(t); }, item);
+  }
+
+  qm_record& push_record(std::uint8_t kind, std::uint8_t detail, SourceSpan span,
+                         std::uint32_t handle) {
+    qm_record record{};
+    record.kind = kind;
+    record.detail = detail;
+    record.span = record.span_open = record.span_close = span.index;
+    record.handle = handle;
+    out_.records.push_back(record);
+    return out_.records.back();
+  }
+
+  void set_text(qm_record& record, std::string_view text) {
+    record.text_offset = to_u32(out_.text.size());
+    record.text_len = to_u32(text.size());
+    out_.text.append(text);
+  }
+
+  void write(const GroupToken& group) {
+    qm_record& record =
+        push_record(QM_TOKEN_GROUP, delimiter_code(group.delimiter()), group.span(),
+                    group.host_ref());
+    record.span_open = group.span_open().index;
+    record.span_close = group.span_close().index;
+    // A group that still has its handle is unchanged: it goes back whole, by
+    // reference, and its contents are never looked at.
+    if (group.host_ref() == 0) {
+      pending_.emplace_back(out_.records.size() - 1, &group.stream());
+    }
+  }
+
+  void write(const IdentToken& ident) {
+    qm_record& record = push_record(QM_TOKEN_IDENT, ident.is_raw() ? 1 : 0, ident.span(),
+                                    ident.host_ref());
+    if (ident.host_ref() == 0) set_text(record, ident.text());
+  }
+
+  void write(const PunctToken& punct) {
+    qm_record& record = push_record(QM_TOKEN_PUNCT, punct.is_joint() ? 1 : 0, punct.span(),
+                                    punct.host_ref());
+    if (punct.host_ref() == 0) {
+      const char ch = punct.ch();
+      set_text(record, std::string_view(&ch, 1));
+    }
+  }
+
+  void write(const LiteralToken& literal) {
+    qm_record& record = push_record(QM_TOKEN_LITERAL, 0, literal.span(), literal.host_ref());
+    if (literal.host_ref() == 0) set_text(record, literal.text());
+  }
+
+  EncodedStream out_;
+  std::vector<std::pair<std::size_t, const TokenList*>> pending_;
+};
+
+}  // namespace
+
+TokenList decode_level(const qm_stream& stream, const GroupSource* source) {
+  if (stream.count != 0 && stream.records == nullptr) malformed("records are missing");
+  TokenList tokens;
+  tokens.reserve(stream.count);
+  for (std::size_t i = 0; i < stream.count; ++i) {
+    tokens.push_back(decode_record(stream, stream.records[i], source));
+  }
+  return tokens;
+}
+
+HostTokenList HostConnection::decode(const qm_stream& stream) const {
+  return HostTokenList(decode_level(stream, this));
+}
+
+TokenList HostConnection::open_group(std::uint32_t handle) const {
+  if (host_.open_group == nullptr) {
+    raise_panic("internal error: the compiler gave no way to read a group's contents");
+  }
+  qm_stream contents{nullptr, 0, nullptr, 0};
+  if (host_.open_group(host_.context, handle, &contents) != 0) {
+    raise_panic("internal error: the compiler could not hand over the contents of a group");
+  }
+  return decode_level(contents, this);
+}
+
+EncodedStream encode_stream(const TokenList& tokens) { return StreamEncoder{}.finish(tokens); }
+
+}  // namespace qm

@@ -1,0 +1,114 @@
+#include "attribute.h"
+
+#include "type_grammar.h"
+
+namespace qm {
+
+namespace {
+
+bool peek_outer_attribute(const Cursor& cursor) {
+  return cursor.peek_punct_char('#') && cursor.peek_delimiter(GroupDelimiter::Bracket, 1);
+}
+
+bool peek_inner_attribute(const Cursor& cursor) {
+  return cursor.peek_punct_char('#') && cursor.peek_punct_char('!', 1) &&
+         cursor.peek_delimiter(GroupDelimiter::Bracket, 2);
+}
+
+bool is_visible_group(const GroupToken* group) {
+  return group != nullptr && group->delimiter() != GroupDelimiter::None;
+}
+
+// `unsafe(path ...)`: kept as a list whose path is the `unsafe` keyword.
+void read_unsafe_wrapper(Cursor& cursor, Attribute& attribute) {
+  attribute.path.segments.push_back(PathSegment{*cursor.peek_ident(), std::nullopt});
+  cursor.next();
+  attribute.form = AttrContentForm::List;
+  attribute.list = *cursor.peek_group();
+  cursor.next();
+}
+
+// What the brackets hold: `path`, `path(...)` / `path[...]` / `path{...}`, or
+// `path = value`.
+Status read_content(Cursor& cursor, Attribute& attribute) {
+  if (cursor.peek_word("unsafe") && cursor.peek_delimiter(GroupDelimiter::Parenthesis, 1)) {
+    read_unsafe_wrapper(cursor, attribute);
+  } else {
+    QM_CHECK(read_path_into(cursor, PathStyle::Module, &attribute.path));
+    if (cursor.is_at_end()) {
+      attribute.form = AttrContentForm::BarePath;
+      return success();
+    }
+    if (is_visible_group(cursor.peek_group())) {
+      attribute.form = AttrContentForm::List;
+      attribute.list = *cursor.peek_group();
+      cursor.next();
+    } else if (peek_single_eq(cursor)) {
+      cursor.next();
+      if (cursor.is_at_end()) return cursor.error_here("expected expression");
+      const std::size_t start = cursor.position();
+      while (!cursor.is_at_end()) cursor.next();
+      attribute.form = AttrContentForm::NameValue;
+      attribute.value = cursor.taken_since(start);
+      return success();
+    } else {
+      return cursor.error_here("expected `(`, `[`, `{`, `=` or `]`");
+    }
+  }
+  if (!cursor.is_at_end()) return unexpected_token(cursor);
+  return success();
+}
+
+Status read_bracket(Cursor& cursor, Attribute& attribute) {
+  // Entered before it is copied, so that the copy shares the opened contents.
+  Cursor inner = cursor.enter(*cursor.peek_group());
+  attribute.bracket = *cursor.peek_group();
+  cursor.next();
+  // `#[$meta]` from a macro: the content arrives inside one invisible group.
+  const GroupToken* group = inner.peek_group();
+  if (inner.remaining() == 1 && group != nullptr && group->delimiter() == GroupDelimiter::None) {
+    Cursor content = inner.enter(*group);
+    return read_content(content, attribute);
+  }
+  return read_content(inner, attribute);
+}
+
+}  // namespace
+
+Result<std::vector<Attribute>> read_outer_attributes(Cursor& cursor) {
+  std::vector<Attribute> attributes;
+  while (peek_outer_attribute(cursor)) {
+    Attribute attribute;
+    attribute.style = AttrStyle::Outer;
+    attribute.pound = *cursor.peek_punct();
+    cursor.next();
+    QM_CHECK(read_bracket(cursor, attribute));
+    attributes.push_back(std::move(attribute));
+  }
+  return attributes;
+}
+
+Result<std::vector<Attribute>> read_inner_attributes(Cursor& cursor) {
+  std::vector<Attribute> attributes;
+  while (peek_inner_attribute(cursor)) {
+    Attribute attribute;
+    attribute.style = AttrStyle::Inner;
+    attribute.pound = *cursor.peek_punct();
+    cursor.next();
+    attribute.bang = *cursor.peek_punct();
+    cursor.next();
+    QM_CHECK(read_bracket(cursor, attribute));
+    attributes.push_back(std::move(attribute));
+  }
+  return attributes;
+}
+
+void print_attribute(const Attribute& attribute, TokenList& out) {
+  out.push_back(attribute.pound);
+  if (attribute.style == AttrStyle::Inner) {
+    out.push_back(attribute.bang.value_or(PunctToken('!', Spacing::Alone, attribute.pound.span())));
+  }
+  out.push_back(attribute.bracket);
+}
+
+}  // namespace qm

@@ -1,0 +1,44 @@
+// The small token shapes the grammar tests for: lifetimes, a lone `:` or `=`,
+// the variadic `...`, an ABI string.
+#include "type_grammar.h"
+
+namespace qm {
+
+bool peek_lifetime(const Cursor& cursor, std::size_t ahead) {
+  const PunctToken* quote = cursor.peek_punct(ahead);
+  return quote != nullptr && quote->ch() == '\'' && quote->is_joint() &&
+         cursor.peek_ident(ahead + 1) != nullptr;
+}
+
+void take_lifetime(Cursor& cursor) {
+  cursor.next();
+  cursor.next();
+}
+
+bool peek_single_colon(const Cursor& cursor, std::size_t ahead) {
+  const PunctToken* colon = cursor.peek_punct(ahead);
+  if (colon == nullptr || colon->ch() != ':') return false;
+  return !(colon->is_joint() && cursor.peek_punct_char(':', ahead + 1));
+}
+
+bool peek_single_eq(const Cursor& cursor) {
+  const PunctToken* eq = cursor.peek_punct();
+  if (eq == nullptr || eq->ch() != '=') return false;
+  return !(eq->is_joint() && (cursor.peek_punct_char('=', 1) || cursor.peek_punct_char('>', 1)));
+}
+
+bool peek_string_literal(const Cursor& cursor) {
+  const LiteralToken* literal = cursor.peek_literal();
+  if (literal == nullptr) return false;
+  const std::string& text = literal->text();
+  return !text.empty() && (text[0] == '"' || (text.size() > 1 && text[0] == 'r' &&
+                                              (text[1] == '"' || text[1] == '#')));
+}
+
+bool peek_variadic(const Cursor& cursor) { return cursor.peek_op("..."); }
+
+void take_variadic(Cursor& cursor) {
+  for (int i = 0; i < 3; ++i) cursor.next();
+}
+
+}  // namespace qm

@@ -1,0 +1,353 @@
+// Reading patterns: the single-pattern reading, alternatives, and every kind
+// that does not open a group of its own.
+#include "pattern.h"
+
+#include <string>
+#include <string_view>
+
+#include "identifier.h"
+#include "path.h"
+#include "pattern_parts.h"
+#include "type.h"
+
+namespace qm {
+
+namespace {
+
+using pattern_parts::new_node;
+using pattern_parts::Node;
+using pattern_parts::read_alternatives;
+using pattern_parts::read_ident_binding;
+using pattern_parts::read_node;
+
+// Words that begin a path rather than name a binding: `crate`, `self`,
+// `super`, `Self`, `$crate`.
+bool is_path_start_word(const IdentToken& ident) {
+  return !is_plain_identifier(ident) && is_path_segment_identifier(ident, true);
+}
+
+// The joint punctuation `op` starting `ahead` trees from the cursor.
+bool op_at(const Cursor& cursor, std::size_t ahead, std::string_view op) {
+  for (std::size_t i = 0; i < op.size(); ++i) {
+    const auto* punct = cursor.peek_punct(ahead + i);
+    if (punct == nullptr || punct->ch() != op[i]) return false;
+    if (i + 1 < op.size() && !punct->is_joint()) return false;
+  }
+  return true;
+}
+
+void skip(Cursor& cursor, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) cursor.next();
+}
+
+Node leaf(PatternKind kind, TokenList tokens) {
+  Node node = new_node(kind);
+  node->tokens = std::move(tokens);
+  return node;
+}
+
+// A `|` that separates alternatives (the first half of `||` does not).
+bool at_alternative_bar(const Cursor& cursor) {
+  const auto* bar = cursor.peek_punct();
+  if (bar == nullptr || bar->ch() != '|') return false;
+  return !(bar->is_joint() && cursor.peek_punct_char('|', 1));
+}
+
+// Whether a range bound (a literal, a negative literal or a path) starts
+// `ahead` trees from the cursor.
+bool can_start_bound(const Cursor& cursor, std::size_t ahead) {
+  const TokenItem* token = cursor.peek(ahead);
+  if (token == nullptr) return false;
+  if (as_literal(*token) != nullptr) return true;
+  if (const auto* ident = as_ident(*token)) {
+    if (ident->equals("true") || ident->equals("false") || is_path_start_word(*ident)) return true;
+    return is_plain_identifier(*ident);
+  }
+  if (is_punct(*token, '-')) return cursor.peek_literal(ahead + 1) != nullptr;
+  return is_punct(*token, '<') || op_at(cursor, ahead, "::");
+}
+
+// `<` Type (`as` TypePath)? `>` followed by `::` and the rest of the path.
+Status read_qualified_path(Cursor& cursor) {
+  cursor.next();  // `<`
+  QM_TRY(Type self_type, read_type(cursor));
+  (void)self_type;
+  if (cursor.peek_word("as")) {
+    cursor.next();
+    QM_TRY(Path trait_path, read_path(cursor, PathStyle::Type));
+    (void)trait_path;
+  }
+  if (!cursor.peek_punct_char('>')) return cursor.error_here("expected `>`");
+  cursor.next();
+  if (!cursor.peek_op("::")) return cursor.error_here("expected `::`");
+  QM_TRY(Path rest, read_path(cursor, PathStyle::Expression));
+  (void)rest;
+  return success();
+}
+
+// A range bound: `-`? literal, or a path.
+Status read_bound(Cursor& cursor) {
+  if (!can_start_bound(cursor, 0)) return cursor.error_here("expected a literal or a path");
+  if (cursor.peek_punct_char('-')) {
+    skip(cursor, 2);
+    return success();
+  }
+  if (cursor.peek_literal() != nullptr || cursor.peek_word("true") || cursor.peek_word("false")) {
+    cursor.next();
+    return success();
+  }
+  if (cursor.peek_punct_char('<')) return read_qualified_path(cursor);
+  QM_TRY(Path path, read_path(cursor, PathStyle::Expression));
+  (void)path;
+  return success();
+}
+
+constexpr std::string_view kRangeNeedsParens =
+    "a range pattern here needs parentheses, as in `&(a..=b)`";
+constexpr std::string_view kObsoleteRange = "`...` range patterns are not allowed; use `..=`";
+
+// After a bound read from `start`: a range if a range operator follows,
+// otherwise a pattern of `kind` made of the tokens read.
+Result<Node> finish_bound(Cursor& cursor, std::size_t start, PatternKind kind,
+                          bool allow_range) {
+  if (!cursor.peek_op("..")) return leaf(kind, cursor.taken_since(start));
+  if (!allow_range) return cursor.error_here(std::string(kRangeNeedsParens));
+  if (cursor.peek_op("...")) return cursor.error_here(std::string(kObsoleteRange));
+  if (cursor.peek_op("..=")) {
+    skip(cursor, 3);
+    QM_CHECK(read_bound(cursor));
+  } else {
+    skip(cursor, 2);
+    if (can_start_bound(cursor, 0)) QM_CHECK(read_bound(cursor));
+  }
+  return leaf(PatternKind::Range, cursor.taken_since(start));
+}
+
+// `..` alone, or a range with no lower bound.
+Result<Node> read_rest_or_range_to(Cursor& cursor, bool allow_range) {
+  const std::size_t start = cursor.position();
+  if (cursor.peek_op("...")) return cursor.error_here(std::string(kObsoleteRange));
+  const bool inclusive = cursor.peek_op("..=");
+  if (!inclusive && !can_start_bound(cursor, 2)) {
+    skip(cursor, 2);
+    return leaf(PatternKind::Rest, cursor.taken_since(start));
+  }
+  if (!allow_range) return cursor.error_here(std::string(kRangeNeedsParens));
+  skip(cursor, inclusive ? 3 : 2);
+  QM_CHECK(read_bound(cursor));
+  return leaf(PatternKind::Range, cursor.taken_since(start));
+}
+
+// A path, then what it heads: a macro invocation, a tuple-struct or struct
+// pattern, a range, or the path pattern itself.
+Result<Node> read_path_based(Cursor& cursor, bool allow_range) {
+  const std::size_t start = cursor.position();
+  if (cursor.peek_punct_char('<')) {
+    QM_CHECK(read_qualified_path(cursor));
+    return finish_bound(cursor, start, PatternKind::Path, allow_range);
+  }
+  QM_TRY(Path path, read_path(cursor, PathStyle::Expression));
+  (void)path;
+  if (cursor.peek_punct_char('!') && !cursor.peek_op("!=")) {
+    cursor.next();
+    const auto* group = cursor.peek_group();
+    if (group == nullptr || group->delimiter() == GroupDelimiter::None) {
+      return cursor.error_here("expected `(`, `[` or `{`");
+    }
+    cursor.next();
+    return leaf(PatternKind::Macro, cursor.taken_since(start));
+  }
+  if (cursor.peek_delimiter(GroupDelimiter::Parenthesis)) {
+    return pattern_parts::read_tuple_struct(cursor, cursor.taken_since(start));
+  }
+  if (cursor.peek_delimiter(GroupDelimiter::Brace)) {
+    return pattern_parts::read_struct(cursor, cursor.taken_since(start));
+  }
+  return finish_bound(cursor, start, PatternKind::Path, allow_range);
+}
+
+// `&` or `&mut`, then a pattern that is no range.
+Result<Node> read_reference(Cursor& cursor) {
+  Node node = new_node(PatternKind::Reference);
+  node->lead = *cursor.peek_punct();
+  cursor.next();
+  if (cursor.peek_word("mut")) {
+    node->mutability = *cursor.peek_ident();
+    cursor.next();
+  }
+  QM_TRY(Node inner, read_node(cursor, false));
+  node->elems.push_back(std::move(*inner));
+  return node;
+}
+
+// `box` and its pattern, kept as the tokens read.
+Result<Node> read_box(Cursor& cursor) {
+  const std::size_t start = cursor.position();
+  cursor.next();
+  QM_CHECK(read_node(cursor, false));
+  return leaf(PatternKind::Verbatim, cursor.taken_since(start));
+}
+
+Result<Node> read_const_block(Cursor& cursor) {
+  const std::size_t start = cursor.position();
+  cursor.next();
+  if (!cursor.peek_delimiter(GroupDelimiter::Brace)) return cursor.error_here("expected `{`");
+  cursor.next();
+  return leaf(PatternKind::ConstBlock, cursor.taken_since(start));
+}
+
+// An invisible group, as a macro hands over a `$p:pat`: its contents are one
+// pattern, which may have alternatives.
+Result<Node> read_invisible(Cursor& cursor) {
+  const GroupToken& group = *cursor.peek_group();
+  cursor.next();
+  Cursor inner = cursor.enter(group);
+  QM_TRY(Node node, read_alternatives(inner));
+  if (!inner.is_at_end()) return unexpected_token(inner);
+  node->invisible.push_back(group);
+  return node;
+}
+
+Result<Node> read_starting_with_ident(Cursor& cursor, const IdentToken& ident,
+                                      bool allow_range) {
+  if (!ident.is_raw()) {
+    if (ident.equals("_")) {
+      const std::size_t start = cursor.position();
+      cursor.next();
+      return leaf(PatternKind::Wild, cursor.taken_since(start));
+    }
+    if (ident.equals("true") || ident.equals("false")) {
+      const std::size_t start = cursor.position();
+      cursor.next();
+      return finish_bound(cursor, start, PatternKind::Literal, allow_range);
+    }
+    if (ident.equals("ref") || ident.equals("mut")) return read_ident_binding(cursor, true);
+    if (ident.equals("box")) return read_box(cursor);
+    if (ident.equals("const")) return read_const_block(cursor);
+    if (is_path_start_word(ident)) return read_path_based(cursor, allow_range);
+    if (!is_plain_identifier(ident)) return cursor.error_here("expected pattern");
+  }
+  const bool heads_path = op_at(cursor, 1, "::") || cursor.peek_punct_char('!', 1) ||
+                          cursor.peek_delimiter(GroupDelimiter::Parenthesis, 1) ||
+                          cursor.peek_delimiter(GroupDelimiter::Brace, 1) || op_at(cursor, 1, "..");
+  if (heads_path) return read_path_based(cursor, allow_range);
+  return read_ident_binding(cursor, true);
+}
+
+}  // namespace
+
+namespace pattern_parts {
+
+Node new_node(PatternKind kind) {
+  Node node = std::make_unique<Pattern>();
+  node->kind = kind;
+  return node;
+}
+
+Result<Node> read_node(Cursor& cursor, bool allow_range) {
+  const DepthGuard guard = cursor.descend();
+  if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
+  const TokenItem* token = cursor.peek();
+  if (token == nullptr) return cursor.error_here("expected pattern");
+
+  if (const auto* group = as_group(*token)) {
+    switch (group->delimiter()) {
+      case GroupDelimiter::Parenthesis: return read_paren_or_tuple(cursor);
+      case GroupDelimiter::Bracket: return read_slice(cursor);
+      case GroupDelimiter::None: return read_invisible(cursor);
+      case GroupDelimiter::Brace: break;
+    }
+    return cursor.error_here("expected pattern");
+  }
+  if (const auto* ident = as_ident(*token)) {
+    return read_starting_with_ident(cursor, *ident, allow_range);
+  }
+  const std::size_t start = cursor.position();
+  if (as_literal(*token) != nullptr) {
+    cursor.next();
+    return finish_bound(cursor, start, PatternKind::Literal, allow_range);
+  }
+  const PunctToken& punct = std::get<PunctToken>(*token);
+  switch (punct.ch()) {
+    case '&': return read_reference(cursor);
+    case '.':
+      if (cursor.peek_op("..")) return read_rest_or_range_to(cursor, allow_range);
+      break;
+    case '-':
+      if (cursor.peek_literal(1) == nullptr) {
+        cursor.next();
+        return cursor.error_here("expected literal");
+      }
+      skip(cursor, 2);
+      return finish_bound(cursor, start, PatternKind::Literal, allow_range);
+    case '<': return read_path_based(cursor, allow_range);
+    case ':':
+      if (cursor.peek_op("::")) return read_path_based(cursor, allow_range);
+      break;
+    default: break;
+  }
+  return cursor.error_here("expected pattern");
+}
+
+Result<Node> read_alternatives(Cursor& cursor) {
+  std::optional<PunctToken> lead;
+  if (at_alternative_bar(cursor)) {
+    lead = *cursor.peek_punct();
+    cursor.next();
+  }
+  QM_TRY(Node first, read_node(cursor, true));
+  if (!lead && !at_alternative_bar(cursor)) return first;
+  Node node = new_node(PatternKind::Or);
+  node->lead = lead;
+  node->elems.push_back(std::move(*first));
+  while (at_alternative_bar(cursor)) {
+    node->puncts.push_back(*cursor.peek_punct());
+    cursor.next();
+    QM_TRY(Node next, read_node(cursor, true));
+    node->elems.push_back(std::move(*next));
+  }
+  return node;
+}
+
+Result<Node> read_ident_binding(Cursor& cursor, bool allow_at) {
+  Node node = new_node(PatternKind::Ident);
+  if (cursor.peek_word("ref")) {
+    node->by_ref = *cursor.peek_ident();
+    cursor.next();
+  }
+  if (cursor.peek_word("mut")) {
+    node->mutability = *cursor.peek_ident();
+    cursor.next();
+  }
+  QM_TRY(node->name, read_plain_identifier(cursor));
+  if (allow_at && cursor.peek_punct_char('@')) {
+    node->at = *cursor.peek_punct();
+    cursor.next();
+    QM_TRY(Node sub, read_node(cursor, true));
+    node->elems.push_back(std::move(*sub));
+  }
+  return node;
+}
+
+}  // namespace pattern_parts
+
+namespace {
+
+Result<Pattern> unwrap(Result<Node> node) {
+  if (!node.ok()) return std::move(node).error();
+  return std::move(*node.value());
+}
+
+}  // namespace
+
+Result<Pattern> read_single_pattern(Cursor& cursor) { return unwrap(read_node(cursor, true)); }
+
+Result<Pattern> read_pattern_with_alternatives(Cursor& cursor) {
+  return unwrap(read_alternatives(cursor));
+}
+
+Result<Pattern> parse_one_pattern(const TokenList& tokens) {
+  return parse_whole_input(tokens, [](Cursor& cursor) { return read_single_pattern(cursor); });
+}
+
+}  // namespace qm

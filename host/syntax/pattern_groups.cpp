@@ -1,0 +1,143 @@
+// Reading the patterns that open a group: parenthesized, tuple, slice,
+// tuple-struct and struct patterns.
+#include <string>
+
+#include "attribute.h"
+#include "identifier.h"
+#include "pattern_parts.h"
+
+namespace qm::pattern_parts {
+
+namespace {
+
+std::string expected_separator(char close) {
+  return std::string("expected `,` or `") + close + "`";
+}
+
+// Consumes the group the cursor is at and records it in `pattern`. The group
+// is opened first, so that the copy kept shares its contents instead of
+// opening them again.
+const GroupToken& take_group(Cursor& cursor, Pattern& pattern) {
+  const GroupToken& group = *cursor.peek_group();
+  cursor.next();
+  (void)group.stream();
+  pattern.group = group;
+  return group;
+}
+
+// `p, q, ...` with an optional trailing comma, each element a pattern that
+// may have alternatives.
+Status read_elements(Cursor& inner, char close, Pattern& pattern) {
+  while (!inner.is_at_end()) {
+    QM_TRY(Node element, read_alternatives(inner));
+    pattern.elems.push_back(std::move(*element));
+    if (inner.is_at_end()) break;
+    if (!inner.peek_punct_char(',')) return inner.error_here(expected_separator(close));
+    pattern.puncts.push_back(*inner.peek_punct());
+    inner.next();
+  }
+  return success();
+}
+
+Result<Node> read_element_group(Cursor& cursor, PatternKind kind, char close, TokenList path) {
+  Node node = new_node(kind);
+  node->tokens = std::move(path);
+  Cursor inner = cursor.enter(take_group(cursor, *node));
+  QM_CHECK(read_elements(inner, close, *node));
+  return node;
+}
+
+// A `:` that is not the start of `::`.
+bool single_colon_at(const Cursor& cursor, std::size_t ahead) {
+  const auto* colon = cursor.peek_punct(ahead);
+  if (colon == nullptr || colon->ch() != ':') return false;
+  return !(colon->is_joint() && cursor.peek_punct_char(':', ahead + 1));
+}
+
+bool is_tuple_index(const LiteralToken& literal) {
+  const std::string& text = literal.text();
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool at_rest(const Cursor& cursor) {
+  return cursor.peek_op("..") && !cursor.peek_op("..=") && !cursor.peek_op("...");
+}
+
+// One field after its attributes: `name: p`, `0: p`, or `ref? mut? name`.
+Result<FieldPattern> read_field(Cursor& inner, TokenList attrs) {
+  FieldPattern field;
+  field.attrs = std::move(attrs);
+  const std::size_t start = inner.position();
+  const auto* literal = inner.peek_literal();
+  const auto* ident = inner.peek_ident();
+  const bool named = (literal != nullptr && is_tuple_index(*literal)) ||
+                     (ident != nullptr && is_plain_identifier(*ident));
+  if (named && single_colon_at(inner, 1)) {
+    inner.next();
+    inner.next();
+    field.member = inner.taken_since(start);
+    QM_TRY(Node node, read_alternatives(inner));
+    field.pattern.push_back(std::move(*node));
+    return field;
+  }
+  QM_TRY(Node binding, read_ident_binding(inner, false));
+  field.pattern.push_back(std::move(*binding));
+  return field;
+}
+
+// The fields, each with its attributes, then an optional `..` with its own.
+Status read_fields(Cursor& inner, Pattern& pattern) {
+  while (!inner.is_at_end()) {
+    const std::size_t start = inner.position();
+    QM_TRY(std::vector<Attribute> attributes, read_outer_attributes(inner));
+    (void)attributes;
+    if (at_rest(inner)) {
+      inner.next();
+      inner.next();
+      pattern.rest = inner.taken_since(start);
+      if (!inner.is_at_end()) return inner.error_here("expected `}`");
+      break;
+    }
+    QM_TRY(FieldPattern field, read_field(inner, inner.taken_since(start)));
+    pattern.fields.push_back(std::move(field));
+    if (inner.is_at_end()) break;
+    if (!inner.peek_punct_char(',')) return inner.error_here(expected_separator('}'));
+    pattern.puncts.push_back(*inner.peek_punct());
+    inner.next();
+  }
+  return success();
+}
+
+}  // namespace
+
+Result<Node> read_paren_or_tuple(Cursor& cursor) {
+  QM_TRY(Node node, read_element_group(cursor, PatternKind::Tuple, ')', TokenList{}));
+  // One pattern and no comma is a parenthesized pattern, unless it is `..`.
+  if (node->elems.size() == 1 && node->puncts.empty() &&
+      node->elems.front().kind != PatternKind::Rest) {
+    node->kind = PatternKind::Paren;
+  }
+  return node;
+}
+
+Result<Node> read_slice(Cursor& cursor) {
+  return read_element_group(cursor, PatternKind::Slice, ']', TokenList{});
+}
+
+Result<Node> read_tuple_struct(Cursor& cursor, TokenList path) {
+  return read_element_group(cursor, PatternKind::TupleStruct, ')', std::move(path));
+}
+
+Result<Node> read_struct(Cursor& cursor, TokenList path) {
+  Node node = new_node(PatternKind::Struct);
+  node->tokens = std::move(path);
+  Cursor inner = cursor.enter(take_group(cursor, *node));
+  QM_CHECK(read_fields(inner, *node));
+  return node;
+}
+
+}  // namespace qm::pattern_parts

@@ -1,0 +1,86 @@
+#include "setting.h"
+
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+// A setting's name: segments of any identifier (so `crate`, `type` and raw
+// identifiers serve), joined by `::`, with an optional leading `::`; no
+// generic arguments.
+Result<Path> read_name_path(Cursor& cursor) {
+  Path path;
+  if (cursor.peek_op("::")) cursor.take_op("::", path.leading_sep);
+  for (;;) {
+    const IdentToken* ident = cursor.peek_ident();
+    if (ident == nullptr) return cursor.error_here("expected identifier");
+    path.segments.push_back(PathSegment{*ident, std::nullopt});
+    cursor.next();
+    if (!cursor.peek_op("::")) return path;
+    TokenList separator;
+    cursor.take_op("::", separator);
+    path.separators.push_back(std::move(separator));
+  }
+}
+
+// The name, also when a macro hands it over inside an invisible group.
+Result<Path> read_setting_name(Cursor& cursor) {
+  const GroupToken* group = cursor.peek_group();
+  if (group == nullptr || group->delimiter() != GroupDelimiter::None) return read_name_path(cursor);
+  Cursor inner = cursor.enter(*group);
+  QM_TRY(Path path, read_name_path(inner));
+  if (!inner.is_at_end()) return unexpected_token(inner);
+  cursor.next();
+  return path;
+}
+
+Result<Setting> read_setting(Cursor& cursor) {
+  const std::size_t start = cursor.position();
+  Setting setting;
+  QM_TRY(setting.path, read_setting_name(cursor));
+  if (cursor.peek_punct_char('=')) {
+    cursor.next();
+    QM_TRY(setting.value, read_expr(cursor));
+    setting.form = SettingForm::NameValue;
+  } else if (const GroupToken* group = cursor.peek_group();
+             group != nullptr && group->delimiter() != GroupDelimiter::None) {
+    setting.list = *group;
+    cursor.next();
+    setting.form = SettingForm::List;
+  }
+  setting.tokens = cursor.taken_since(start);
+  return setting;
+}
+
+// True when nothing but empty invisible groups is left, which the whole-input
+// parse passes over.
+bool only_blank_left(const Cursor& cursor) {
+  for (std::size_t ahead = 0; ahead < cursor.remaining(); ++ahead) {
+    const GroupToken* group = cursor.peek_group(ahead);
+    if (group == nullptr || group->delimiter() != GroupDelimiter::None || !group->stream().empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Result<SettingList> read_settings(Cursor& cursor) {
+  SettingList list;
+  while (!only_blank_left(cursor)) {
+    QM_TRY(Setting setting, read_setting(cursor));
+    list.settings.push_back(std::move(setting));
+    if (only_blank_left(cursor)) break;
+    if (!cursor.peek_punct_char(',')) return cursor.error_here("expected `,`");
+    cursor.next();
+  }
+  return list;
+}
+
+}  // namespace
+
+Result<SettingList> read_setting_list(const TokenList& tokens) {
+  return parse_whole_input(tokens, read_settings);
+}
+
+}  // namespace qm

@@ -1,0 +1,248 @@
+// Identifier classes, lower-casing and UTF-8 over the generated range tables.
+#include "unicode.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace qm {
+
+namespace {
+
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+
+struct LowerMapping {
+  char32_t from;
+  char32_t to[3];
+};
+
+#include "unicode_tables.inc"
+
+template <std::size_t N>
+bool in_table(const CodeRange (&table)[N], char32_t c) {
+  const auto* it = std::upper_bound(std::begin(table), std::end(table), c,
+                                    [](char32_t value, const CodeRange& r) { return value < r.first; });
+  return it != std::begin(table) && c <= std::prev(it)->last;
+}
+
+const LowerMapping* find_lower(char32_t c) {
+  const auto* it = std::lower_bound(std::begin(kLowerCase), std::end(kLowerCase), c,
+                                    [](const LowerMapping& m, char32_t value) { return m.from < value; });
+  return it != std::end(kLowerCase) && it->from == c ? it : nullptr;
+}
+
+bool is_cased(char32_t c) { return in_table(kCased, c); }
+bool is_case_ignorable(char32_t c) { return in_table(kCaseIgnorable, c); }
+
+// Decodes the scalar that ends just before `end` (which is > 0), moving `end`
+// to its first byte. Malformed bytes count as one scalar each.
+char32_t decode_utf8_backward(std::string_view text, std::size_t& end) {
+  std::size_t begin = end - 1;
+  std::size_t steps = 1;
+  while (begin > 0 && steps < 4 && (static_cast<unsigned char>(text[begin]) & 0xC0) == 0x80) {
+    --begin;
+    ++steps;
+  }
+  std::size_t pos = begin;
+  const char32_t c = decode_utf8(text, pos);
+  if (pos != end) {
+    // Not one well-formed scalar: step back over one byte only.
+    end -= 1;
+    return U'\uFFFD';
+  }
+  end = begin;
+  return c;
+}
+
+// Skips case-ignorable characters going backward from `end`; true when a cased
+// character comes next.
+bool cased_before(std::string_view text, std::size_t end) {
+  while (end > 0) {
+    const char32_t c = decode_utf8_backward(text, end);
+    if (!is_case_ignorable(c)) return is_cased(c);
+  }
+  return false;
+}
+
+bool cased_after(std::string_view text, std::size_t pos) {
+  while (pos < text.size()) {
+    const char32_t c = decode_utf8(text, pos);
+    if (!is_case_ignorable(c)) return is_cased(c);
+  }
+  return false;
+}
+
+constexpr char32_t kCapitalSigma = U'\u03A3';
+
+}  // namespace
+
+bool is_xid_start(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return in_table(kXidStart, c);
+}
+
+bool is_xid_continue(char32_t c) {
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  return in_table(kXidContinue, c);
+}
+
+bool is_identifier_text(std::string_view text) {
+  if (text.empty()) return false;
+  // A malformed byte decodes as U+FFFD, which is no identifier character.
+  std::size_t pos = 0;
+  const char32_t first = decode_utf8(text, pos);
+  if (first != U'_' && !is_xid_start(first)) return false;
+  while (pos < text.size()) {
+    if (!is_xid_continue(decode_utf8(text, pos))) return false;
+  }
+  return true;
+}
+
+bool can_be_raw_identifier(std::string_view text) {
+  return text != "_" && text != "crate" && text != "self" && text != "super" && text != "Self";
+}
+
+std::string lower_case_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t at = pos;
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a')
+                                               : static_cast<char>(byte));
+      ++pos;
+      continue;
+    }
+    const char32_t c = decode_utf8(text, pos);
+    if (c == kCapitalSigma) {
+      // Final_Sigma: a cased letter before (across case-ignorables) and none after.
+      const bool final = cased_before(text, at) && !cased_after(text, pos);
+      encode_utf8(final ? U'\u03C2' : U'\u03C3', out);
+      continue;
+    }
+    if (const LowerMapping* m = find_lower(c)) {
+      for (char32_t to : m->to) {
+        if (to != 0) encode_utf8(to, out);
+      }
+      continue;
+    }
+    if (c == U'\uFFFD' && pos - at == 1) {
+      out.push_back(text[at]);  // a malformed byte stays as it was
+    } else {
+      encode_utf8(c, out);
+    }
+  }
+  return out;
+}
+
+void append_escaped_debug(char32_t c, std::string& out) {
+  switch (c) {
+    case U'\0':
+      out += "\\0";
+      return;
+    case U'\t':
+      out += "\\t";
+      return;
+    case U'\r':
+      out += "\\r";
+      return;
+    case U'\n':
+      out += "\\n";
+      return;
+    case U'\\':
+      out += "\\\\";
+      return;
+    case U'"':
+      out += "\\\"";
+      return;
+    case U'\'':
+      out += "\\'";
+      return;
+    default:
+      break;
+  }
+  if (!in_table(kGraphemeExtend, c) && !in_table(kUnprintable, c)) {
+    encode_utf8(c, out);
+    return;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u{";
+  int shift = 20;
+  while (shift > 0 && ((c >> shift) & 0xF) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
+  out.push_back('}');
+}
+
+char32_t decode_utf8(std::string_view text, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  std::size_t length = 0;
+  char32_t c = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    c = lead & 0x1Fu;
+    minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    c = lead & 0x0Fu;
+    minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    c = lead & 0x07u;
+    minimum = 0x10000;
+  } else {
+    ++pos;
+    return U'\uFFFD';
+  }
+  if (text.size() - pos < length) {
+    ++pos;
+    return U'\uFFFD';
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) {
+      ++pos;
+      return U'\uFFFD';
+    }
+    c = (c << 6) | (next & 0x3Fu);
+  }
+  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++pos;
+    return U'\uFFFD';
+  }
+  pos += length;
+  return c;
+}
+
+void encode_utf8(char32_t c, std::string& out) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace qm

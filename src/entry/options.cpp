@@ -1,0 +1,89 @@
+#include "options.h"
+
+#include <string>
+
+#include "value_converters.h"
+
+namespace qm::entry {
+
+namespace {
+
+SyntaxError set_multiple_times(std::string_view name, SourceSpan span) {
+  std::string message = "`";
+  message.append(name);
+  message.append("` set multiple times.");
+  return error_at_span(span, std::move(message));
+}
+
+}  // namespace
+
+EntryOptions new_entry_options(bool for_tests, bool multi_thread_enabled) {
+  EntryOptions options;
+  options.multi_thread_enabled = multi_thread_enabled;
+  options.implied_flavor = for_tests ? Flavor::CurrentThread : Flavor::MultiThread;
+  options.for_tests = for_tests;
+  return options;
+}
+
+std::string_view macro_display_name(const EntryOptions& options) {
+  return options.for_tests ? "quova::test" : "quova::main";
+}
+
+SyntaxError flavor_error_at(SourceSpan span, std::string text) {
+  return error_at_span(span, std::move(text));
+}
+
+SyntaxError panic_behavior_error_at(SourceSpan span, std::string text) {
+  return error_at_span(span, std::move(text));
+}
+
+Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+  constexpr std::string_view kName = "flavor";
+  if (options.flavor.has_value()) return set_multiple_times(kName, span);
+  QM_TRY(const std::string text, parse_string_value(std::move(literal), span, kName));
+  auto parsed = parse_flavor(text);
+  if (auto* message = std::get_if<std::string>(&parsed)) {
+    return flavor_error_at(span, std::move(*message));
+  }
+  options.flavor = std::get<Flavor>(parsed);
+  return success();
+}
+
+Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+  constexpr std::string_view kName = "worker_threads";
+  if (options.worker_threads.has_value()) return set_multiple_times(kName, span);
+  QM_TRY(const std::uint64_t count, parse_int_value(std::move(literal), span, kName));
+  if (count == 0) return error_at_span(span, "`worker_threads` may not be 0.");
+  options.worker_threads.emplace(count, span);
+  return success();
+}
+
+Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+  constexpr std::string_view kName = "start_paused";
+  if (options.start_paused.has_value()) return set_multiple_times(kName, span);
+  QM_TRY(const bool value, parse_bool_value(std::move(literal), span, kName));
+  options.start_paused.emplace(value, span);
+  return success();
+}
+
+Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+  constexpr std::string_view kName = "crate";
+  if (options.runtime_path.has_value()) return set_multiple_times(kName, span);
+  QM_TRY(Path path, parse_path_value(std::move(literal), span, kName));
+  options.runtime_path = std::move(path);
+  return success();
+}
+
+Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+  constexpr std::string_view kName = "unhandled_panic";
+  if (options.unhandled_panic.has_value()) return set_multiple_times(kName, span);
+  QM_TRY(const std::string text, parse_string_value(std::move(literal), span, kName));
+  auto parsed = parse_panic_behavior(text);
+  if (auto* message = std::get_if<std::string>(&parsed)) {
+    return panic_behavior_error_at(span, std::move(*message));
+  }
+  options.unhandled_panic.emplace(std::get<PanicBehavior>(parsed), span);
+  return success();
+}
+
+}  // namespace qm::entry
