@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -27,33 +28,10 @@ std::string_view record_text(const qm_stream& stream, const qm_record& record) {
   return std::string_view(stream.text + offset, length);
 }
 
-GroupDelimiter delimiter_from(std::uint8_t detail) {
-  switch (detail) {
-    case QM_DELIM_PARENTHESIS:
-      return GroupDelimiter::Parenthesis;
-    case QM_DELIM_BRACE:
-      return GroupDelimiter::Brace;
-    case QM_DELIM_BRACKET:
-      return GroupDelimiter::Bracket;
-    case QM_DELIM_NONE:
-      return GroupDelimiter::None;
-    default:
-      malformed("unknown group delimiter");
-  }
-}
-
-std::uint8_t delimiter_code(GroupDelimiter delimiter) {
-  switch (delimiter) {
-    case GroupDelimiter::Parenthesis:
-      return QM_DELIM_PARENTHESIS;
-    case GroupDelimiter::Brace:
-      return QM_DELIM_BRACE;
-    case GroupDelimiter::Bracket:
-      return QM_DELIM_BRACKET;
-    case GroupDelimiter::None:
-      break;
-  }
-  return QM_DELIM_NONE;
+GroupDelimiter group_delimiter(std::uint8_t detail) {
+  const std::optional<GroupDelimiter> delimiter = delimiter_from_code(detail);
+  if (!delimiter) malformed("unknown group delimiter");
+  return *delimiter;
 }
 
 TokenItem decode_record(const qm_stream& stream, const qm_record& record,
@@ -62,7 +40,7 @@ TokenItem decode_record(const qm_stream& stream, const qm_record& record,
   const SourceSpan span{record.span};
   switch (record.kind) {
     case QM_TOKEN_GROUP:
-      return GroupToken(delimiter_from(record.detail), span, SourceSpan{record.span_open},
+      return GroupToken(group_delimiter(record.detail), span, SourceSpan{record.span_open},
                         SourceSpan{record.span_close}, source, record.handle);
     case QM_TOKEN_IDENT: {
       const std::string_view text = record_text(stream, record);
@@ -195,5 +173,34 @@ TokenList HostConnection::open_group(std::uint32_t handle) const {
 }
 
 EncodedStream encode_stream(const TokenList& tokens) { return StreamEncoder{}.finish(tokens); }
+
+std::uint8_t delimiter_code(GroupDelimiter delimiter) {
+  switch (delimiter) {
+    case GroupDelimiter::Parenthesis:
+      return QM_DELIM_PARENTHESIS;
+    case GroupDelimiter::Brace:
+      return QM_DELIM_BRACE;
+    case GroupDelimiter::Bracket:
+      return QM_DELIM_BRACKET;
+    case GroupDelimiter::None:
+      break;
+  }
+  return QM_DELIM_NONE;
+}
+
+std::optional<GroupDelimiter> delimiter_from_code(std::uint8_t code) {
+  switch (code) {
+    case QM_DELIM_PARENTHESIS:
+      return GroupDelimiter::Parenthesis;
+    case QM_DELIM_BRACE:
+      return GroupDelimiter::Brace;
+    case QM_DELIM_BRACKET:
+      return GroupDelimiter::Bracket;
+    case QM_DELIM_NONE:
+      return GroupDelimiter::None;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace qm

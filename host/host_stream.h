@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,10 @@ EncodedStream encode_stream(const TokenList& tokens);
 
 // Decodes one level of records; groups stay unopened with `source` behind them.
 TokenList decode_level(const qm_stream& stream, const GroupSource* source);
+
+// A group delimiter as the bridge's records write it, and back; a code the
+// bridge does not define reads as nothing.
+std::uint8_t delimiter_code(GroupDelimiter delimiter);
+std::optional<GroupDelimiter> delimiter_from_code(std::uint8_t code);
 
 }  // namespace qm

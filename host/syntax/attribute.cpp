@@ -73,34 +73,34 @@ Status read_bracket(Cursor& cursor, Attribute& attribute) {
   return read_content(inner, attribute);
 }
 
-}  // namespace
-
-Result<std::vector<Attribute>> read_outer_attributes(Cursor& cursor) {
+// The attributes of `style` in a row: `#`, for an inner one `!`, then the
+// brackets.
+Result<std::vector<Attribute>> read_attributes(Cursor& cursor, AttrStyle style) {
+  const bool inner = style == AttrStyle::Inner;
   std::vector<Attribute> attributes;
-  while (peek_outer_attribute(cursor)) {
+  while (inner ? peek_inner_attribute(cursor) : peek_outer_attribute(cursor)) {
     Attribute attribute;
-    attribute.style = AttrStyle::Outer;
+    attribute.style = style;
     attribute.pound = *cursor.peek_punct();
     cursor.next();
+    if (inner) {
+      attribute.bang = *cursor.peek_punct();
+      cursor.next();
+    }
     QM_CHECK(read_bracket(cursor, attribute));
     attributes.push_back(std::move(attribute));
   }
   return attributes;
 }
 
+}  // namespace
+
+Result<std::vector<Attribute>> read_outer_attributes(Cursor& cursor) {
+  return read_attributes(cursor, AttrStyle::Outer);
+}
+
 Result<std::vector<Attribute>> read_inner_attributes(Cursor& cursor) {
-  std::vector<Attribute> attributes;
-  while (peek_inner_attribute(cursor)) {
-    Attribute attribute;
-    attribute.style = AttrStyle::Inner;
-    attribute.pound = *cursor.peek_punct();
-    cursor.next();
-    attribute.bang = *cursor.peek_punct();
-    cursor.next();
-    QM_CHECK(read_bracket(cursor, attribute));
-    attributes.push_back(std::move(attribute));
-  }
-  return attributes;
+  return read_attributes(cursor, AttrStyle::Inner);
 }
 
 void print_attribute(const Attribute& attribute, TokenList& out) {

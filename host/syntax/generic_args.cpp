@@ -65,22 +65,6 @@ Status skim_generic_arg(Cursor& cursor) {
   return success();
 }
 
-Status skim_angle_args(Cursor& cursor) {
-  cursor.next();  // `<`
-  while (true) {
-    if (cursor.peek_punct_char('>')) break;
-    QM_CHECK(skim_generic_arg(cursor));
-    if (cursor.peek_punct_char(',')) {
-      cursor.next();
-      continue;
-    }
-    if (cursor.peek_punct_char('>')) break;
-    return cursor.error_here("expected `,` or `>`");
-  }
-  cursor.next();  // `>`
-  return success();
-}
-
 Status skim_parenthesized_args(Cursor& cursor) {
   Cursor inner = cursor.enter(*cursor.peek_group());
   cursor.next();
@@ -124,7 +108,7 @@ Status skim_generic_args(Cursor& cursor, PathStyle style) {
   if (style == PathStyle::Type && cursor.peek_delimiter(GroupDelimiter::Parenthesis)) {
     return skim_parenthesized_args(cursor);
   }
-  return skim_angle_args(cursor);
+  return skim_angle_list(cursor, skim_generic_arg);
 }
 
 }  // namespace qm

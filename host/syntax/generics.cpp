@@ -92,18 +92,7 @@ Status skim_where_predicate(Cursor& cursor) {
 Status skim_generic_params(Cursor& cursor) {
   auto guard = cursor.descend();
   if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
-  if (!cursor.peek_punct_char('<')) return cursor.error_here("expected `<`");
-  cursor.next();
-  while (!cursor.peek_punct_char('>')) {
-    QM_CHECK(skim_generic_param(cursor));
-    if (cursor.peek_punct_char(',')) {
-      cursor.next();
-    } else if (!cursor.peek_punct_char('>')) {
-      return cursor.error_here("expected `,` or `>`");
-    }
-  }
-  cursor.next();  // `>`
-  return success();
+  return skim_angle_list(cursor, skim_generic_param);
 }
 
 Result<Generics> read_generics(Cursor& cursor) {

@@ -1,5 +1,6 @@
 // The small token shapes the grammar tests for: lifetimes, a lone `:` or `=`,
-// the variadic `...`, an ABI string.
+// the variadic `...`, an ABI string; and the `<...>` list that generic
+// parameters, generic arguments and `use<...>` share.
 #include "type_grammar.h"
 
 namespace qm {
@@ -39,6 +40,21 @@ bool peek_variadic(const Cursor& cursor) { return cursor.peek_op("..."); }
 
 void take_variadic(Cursor& cursor) {
   for (int i = 0; i < 3; ++i) cursor.next();
+}
+
+Status skim_angle_list(Cursor& cursor, Status (*skim_item)(Cursor&)) {
+  if (!cursor.peek_punct_char('<')) return cursor.error_here("expected `<`");
+  cursor.next();
+  while (!cursor.peek_punct_char('>')) {
+    QM_CHECK(skim_item(cursor));
+    if (cursor.peek_punct_char(',')) {
+      cursor.next();
+    } else if (!cursor.peek_punct_char('>')) {
+      return cursor.error_here("expected `,` or `>`");
+    }
+  }
+  cursor.next();  // `>`
+  return success();
 }
 
 }  // namespace qm

@@ -20,28 +20,24 @@ Status skim_trait_bound(Cursor& cursor) {
   return success();
 }
 
+// One capture of a `use<...>` bound: a lifetime, a type parameter or `Self`.
+Status skim_use_capture(Cursor& cursor) {
+  if (peek_lifetime(cursor)) {
+    take_lifetime(cursor);
+    return success();
+  }
+  const IdentToken* ident = cursor.peek_ident();
+  if (ident == nullptr || !(is_plain_identifier(*ident) || ident->equals("Self"))) {
+    return cursor.error_here("expected lifetime or type parameter");
+  }
+  cursor.next();
+  return success();
+}
+
 // `use<'a, T, Self>`: what an opaque type captures.
 Status skim_use_bound(Cursor& cursor) {
   cursor.next();  // `use`
-  if (!cursor.peek_punct_char('<')) return cursor.error_here("expected `<`");
-  cursor.next();
-  while (!cursor.peek_punct_char('>')) {
-    const IdentToken* ident = cursor.peek_ident();
-    if (peek_lifetime(cursor)) {
-      take_lifetime(cursor);
-    } else if (ident != nullptr && (is_plain_identifier(*ident) || ident->equals("Self"))) {
-      cursor.next();
-    } else {
-      return cursor.error_here("expected lifetime or type parameter");
-    }
-    if (cursor.peek_punct_char(',')) {
-      cursor.next();
-    } else if (!cursor.peek_punct_char('>')) {
-      return cursor.error_here("expected `,` or `>`");
-    }
-  }
-  cursor.next();  // `>`
-  return success();
+  return skim_angle_list(cursor, skim_use_capture);
 }
 
 Status skim_bound(Cursor& cursor) {

@@ -63,6 +63,10 @@ bool can_start_bound(const Cursor& cursor);
 // `<` generic parameters `>`, as after `fn name` or `for`.
 Status skim_generic_params(Cursor& cursor);
 
+// `<`, then items read by `skim_item` and separated by `,` (a trailing one
+// allowed), then `>`.
+Status skim_angle_list(Cursor& cursor, Status (*skim_item)(Cursor&));
+
 // A function pointer type from its `unsafe`, `extern` or `fn` (after any
 // `for<...>`, which the caller reads).
 Status skim_fn_pointer(Cursor& cursor);

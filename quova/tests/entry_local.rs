@@ -1,19 +1,10 @@
 //! The local runtime flavor, available only with `--cfg quova_unstable`.
 #![cfg(all(quova_unstable, feature = "rt"))]
 
-use quova::runtime::{recorded, Recorded, RecordedFlavor, UnhandledPanic};
+mod common;
 
-/// The record of a local runtime built without option calls.
-fn local_runtime() -> Recorded {
-    Recorded {
-        flavor: RecordedFlavor::CurrentThread,
-        worker_threads: None,
-        start_paused: None,
-        unhandled_panic: None,
-        enable_all: true,
-        built_local: true,
-    }
-}
+use common::local_runtime;
+use quova::runtime::{recorded, Recorded, UnhandledPanic};
 
 #[quova::main(flavor = "local")]
 async fn local() -> Recorded {

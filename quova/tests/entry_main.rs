@@ -14,6 +14,9 @@
 )]
 #![cfg(feature = "rt-multi-thread")]
 
+mod common;
+
+use common::plain;
 use quova::runtime::{recorded, Recorded, RecordedFlavor, UnhandledPanic};
 
 #[quova::main]
@@ -61,18 +64,6 @@ async fn options_in_any_order_with_trailing_comma() -> Recorded {
 #[quova::main(Flavor = "current_thread", START_PAUSED = true)]
 async fn upper_case_setting_names() -> Recorded {
     recorded()
-}
-
-/// The record of a runtime built with `flavor` and no option call.
-fn plain(flavor: RecordedFlavor) -> Recorded {
-    Recorded {
-        flavor,
-        worker_threads: None,
-        start_paused: None,
-        unhandled_panic: None,
-        enable_all: true,
-        built_local: false,
-    }
 }
 
 #[test]

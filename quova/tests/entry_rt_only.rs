@@ -2,18 +2,13 @@
 //! multi-thread runtime: the current-thread flavor works as usual.
 #![cfg(all(feature = "rt", not(feature = "rt-multi-thread")))]
 
+mod common;
+
 use quova::runtime::{recorded, Recorded, RecordedFlavor, UnhandledPanic};
 
 /// The record of a current-thread runtime built without option calls.
 fn plain() -> Recorded {
-    Recorded {
-        flavor: RecordedFlavor::CurrentThread,
-        worker_threads: None,
-        start_paused: None,
-        unhandled_panic: None,
-        enable_all: true,
-        built_local: false,
-    }
+    common::plain(RecordedFlavor::CurrentThread)
 }
 
 #[quova::main(flavor = "current_thread")]

@@ -3,19 +3,10 @@
 //! body which runtime it was started on.
 #![cfg(feature = "rt-multi-thread")]
 
-use quova::runtime::{recorded, Recorded, RecordedFlavor, UnhandledPanic};
+mod common;
 
-/// The record of a runtime built with `flavor` and no option call.
-fn plain(flavor: RecordedFlavor) -> Recorded {
-    Recorded {
-        flavor,
-        worker_threads: None,
-        start_paused: None,
-        unhandled_panic: None,
-        enable_all: true,
-        built_local: false,
-    }
-}
+use common::plain;
+use quova::runtime::{recorded, Recorded, RecordedFlavor, UnhandledPanic};
 
 #[quova::test]
 async fn no_settings_builds_the_current_thread_runtime() {

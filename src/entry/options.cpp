@@ -1,6 +1,9 @@
 #include "options.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 
 #include "value_converters.h"
 
@@ -13,6 +16,18 @@ SyntaxError set_multiple_times(std::string_view name, SourceSpan span) {
   message.append(name);
   message.append("` set multiple times.");
   return error_at_span(span, std::move(message));
+}
+
+// A string setting that names one of the values `parse` knows; what `parse`
+// says of any other text is reported by `error_at`, at the value.
+template <class Value>
+Result<Value> parse_named_value(LiteralNode literal, SourceSpan span, std::string_view name,
+                                std::variant<Value, std::string> (*parse)(std::string_view),
+                                SyntaxError (*error_at)(SourceSpan, std::string)) {
+  QM_TRY(const std::string text, parse_string_value(std::move(literal), span, name));
+  auto parsed = parse(text);
+  if (auto* message = std::get_if<std::string>(&parsed)) return error_at(span, std::move(*message));
+  return std::get<Value>(std::move(parsed));
 }
 
 }  // namespace
@@ -40,12 +55,9 @@ SyntaxError panic_behavior_error_at(SourceSpan span, std::string text) {
 Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span) {
   constexpr std::string_view kName = "flavor";
   if (options.flavor.has_value()) return set_multiple_times(kName, span);
-  QM_TRY(const std::string text, parse_string_value(std::move(literal), span, kName));
-  auto parsed = parse_flavor(text);
-  if (auto* message = std::get_if<std::string>(&parsed)) {
-    return flavor_error_at(span, std::move(*message));
-  }
-  options.flavor = std::get<Flavor>(parsed);
+  QM_TRY(const Flavor flavor,
+         parse_named_value(std::move(literal), span, kName, parse_flavor, flavor_error_at));
+  options.flavor = flavor;
   return success();
 }
 
@@ -77,12 +89,10 @@ Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span) 
 Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span) {
   constexpr std::string_view kName = "unhandled_panic";
   if (options.unhandled_panic.has_value()) return set_multiple_times(kName, span);
-  QM_TRY(const std::string text, parse_string_value(std::move(literal), span, kName));
-  auto parsed = parse_panic_behavior(text);
-  if (auto* message = std::get_if<std::string>(&parsed)) {
-    return panic_behavior_error_at(span, std::move(*message));
-  }
-  options.unhandled_panic.emplace(std::get<PanicBehavior>(parsed), span);
+  QM_TRY(const PanicBehavior behavior,
+         parse_named_value(std::move(literal), span, kName, parse_panic_behavior,
+                           panic_behavior_error_at));
+  options.unhandled_panic.emplace(behavior, span);
   return success();
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_stream.h"
 #include "host/lexer.h"
 #include "host/unicode.h"
 #include "tests/host/test_host.h"
@@ -29,33 +30,10 @@ std::uint32_t to_u32(std::size_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::uint8_t delimiter_code(GroupDelimiter delimiter) {
-  switch (delimiter) {
-    case GroupDelimiter::Parenthesis:
-      return QM_DELIM_PARENTHESIS;
-    case GroupDelimiter::Brace:
-      return QM_DELIM_BRACE;
-    case GroupDelimiter::Bracket:
-      return QM_DELIM_BRACKET;
-    case GroupDelimiter::None:
-      break;
-  }
-  return QM_DELIM_NONE;
-}
-
-GroupDelimiter delimiter_from(std::uint8_t code) {
-  switch (code) {
-    case QM_DELIM_PARENTHESIS:
-      return GroupDelimiter::Parenthesis;
-    case QM_DELIM_BRACE:
-      return GroupDelimiter::Brace;
-    case QM_DELIM_BRACKET:
-      return GroupDelimiter::Bracket;
-    case QM_DELIM_NONE:
-      return GroupDelimiter::None;
-    default:
-      malformed("unknown delimiter " + std::to_string(code));
-  }
+GroupDelimiter group_delimiter(std::uint8_t code) {
+  const std::optional<GroupDelimiter> delimiter = delimiter_from_code(code);
+  if (!delimiter) malformed("unknown delimiter " + std::to_string(code));
+  return *delimiter;
 }
 
 std::uint8_t kind_of(const TokenItem& token) {
@@ -235,8 +213,8 @@ class Decoder {
         for (std::size_t c = record.child_first; c < std::size_t{record.child_first} + record.child_count; ++c) {
           children.push_back(std::move(*built[c]));
         }
-        return GroupToken(delimiter_from(record.detail), std::move(children), at, span(record.span_open),
-                          span(record.span_close), 0);
+        return GroupToken(group_delimiter(record.detail), std::move(children), at,
+                          span(record.span_open), span(record.span_close), 0);
       }
       case QM_TOKEN_IDENT: {
         const std::string text = text_of(record);

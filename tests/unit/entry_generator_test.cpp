@@ -24,6 +24,23 @@ const std::string kFallback = "{ panic ! ( \"fell through checks\" ) }";
 const std::string kTypedBody =
     "let body : :: core :: pin :: Pin < & mut dyn :: core :: future :: Future < Output =";
 
+// The function's block opened and its body, `{ call().await }` (`brace` as
+// written), bound as `let body = async { ... };`. `await` is `. await` or,
+// with the statement's semicolon, `. await ;`.
+std::vector<Row> body_rows(const std::string& brace, const std::string& call,
+                           const std::string& await) {
+  return {
+      {"{", brace},
+      {"let body = async", kCs},
+      {"{", brace},
+      {call, kOwn},
+      {"( )", "()"},
+      {await, kOwn},
+      {"}", brace},
+      {";", kCs},
+  };
+}
+
 // The tail of the body once the builder expression is written: `start` and
 // `end` are the texts of the body's start and end spans.
 std::vector<Row> tail_rows(const std::string& builder, const std::string& build,
@@ -49,178 +66,131 @@ std::vector<Row> concat(std::vector<std::vector<Row>> parts) {
   return rows;
 }
 
-TEST(EntryGenerator, MainWithoutSettings) {
+// Expands `item` with `args` through `entry` and checks the output row by row.
+void expect_expansion(qm_entry_id entry, const std::string& args, const std::string& item,
+                      const std::vector<Row>& rows) {
   SourceMap sources;
-  const std::string brace = "{ run().await }";
-  const auto expansion = qm::testing::expand(QM_ENTRY_MAIN, "", "async fn main() " + brace, sources);
+  const auto expansion = qm::testing::expand(entry, args, item, sources);
   ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
-  expect_rows(expansion.output, sources,
-              concat({{{"fn main", kOwn},
-                       {"( )", "()"},
-                       {"{", brace},
-                       {"let body = async", kCs},
-                       {"{", brace},
-                       {"run", kOwn},
-                       {"( )", "()"},
-                       {". await", kOwn},
-                       {"}", brace},
-                       {";", kCs}},
-                      tail_rows("quova :: runtime :: Builder :: new_multi_thread ( )", "build ( )",
-                                "run", "await"),
-                      {{"}", brace}}}));
+  expect_rows(expansion.output, sources, rows);
+}
+
+TEST(EntryGenerator, MainWithoutSettings) {
+  const std::string brace = "{ run().await }";
+  expect_expansion(QM_ENTRY_MAIN, "", "async fn main() " + brace,
+                   concat({{{"fn main", kOwn}, {"( )", "()"}},
+                           body_rows(brace, "run", ". await"),
+                           tail_rows("quova :: runtime :: Builder :: new_multi_thread ( )",
+                                     "build ( )", "run", "await"),
+                           {{"}", brace}}}));
 }
 
 TEST(EntryGenerator, TestWithoutSettings) {
-  SourceMap sources;
   const std::string brace = "{ check().await; }";
-  const auto expansion =
-      qm::testing::expand(QM_ENTRY_TEST, "", "async fn answers() " + brace, sources);
-  ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
-  expect_rows(expansion.output, sources,
-              concat({{{"# [ :: core :: prelude :: v1 :: test ]", kCs},
-                       {"fn answers", kOwn},
-                       {"( )", "()"},
-                       {"{", brace},
-                       {"let body = async", kCs},
-                       {"{", brace},
-                       {"check", kOwn},
-                       {"( )", "()"},
-                       {". await ;", kOwn},
-                       {"}", brace},
-                       {";", kCs},
-                       {"quova", "check"},
-                       {":: pin ! ( body ) ;", kCs},
-                       {kTypedBody + " ( ) >> = body ;", kCs}},
-                      tail_rows("quova :: runtime :: Builder :: new_current_thread ( )",
-                                "build ( )", "check", ";"),
-                      {{"}", brace}}}));
+  expect_expansion(QM_ENTRY_TEST, "", "async fn answers() " + brace,
+                   concat({{{"# [ :: core :: prelude :: v1 :: test ]", kCs},
+                            {"fn answers", kOwn},
+                            {"( )", "()"}},
+                           body_rows(brace, "check", ". await ;"),
+                           {{"quova", "check"},
+                            {":: pin ! ( body ) ;", kCs},
+                            {kTypedBody + " ( ) >> = body ;", kCs}},
+                           tail_rows("quova :: runtime :: Builder :: new_current_thread ( )",
+                                     "build ( )", "check", ";"),
+                           {{"}", brace}}}));
 }
 
 TEST(EntryGenerator, LocalFlavorGuardsOnTheUnstableFlag) {
-  SourceMap sources;
   const std::string brace = "{ serve().await; }";
-  const auto expansion = qm::testing::expand(QM_ENTRY_MAIN, "flavor = \"local\"",
-                                             "async fn main() " + brace, sources);
-  ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
   const std::string end = ";";
   const std::string start = "serve";
-  expect_rows(
-      expansion.output, sources,
-      {{"fn main", kOwn},
-       {"( )", "()"},
-       {"{", brace},
-       {"let body = async", kCs},
-       {"{", brace},
-       {"serve", kOwn},
-       {"( )", "()"},
-       {". await ;", kOwn},
-       {"}", brace},
-       {";", kCs},
-       {"# [ cfg ( not ( quova_unstable ) ) ] compile_error ! ( "
-        "\"The local runtime flavor is only available when `quova_unstable` is set.\" ) ;",
-        kCs},
-       {"# [ cfg ( all (", end},
-       {"quova_unstable", kCs},
-       {") ) ]", end},
-       {kAllow, end},
-       {"{ return", end},
-       {"quova :: runtime :: Builder :: new_current_thread ( )", start},
-       {". enable_all ( ) .", end},
-       {"build_local ( Default :: default ( ) )", start},
-       {kExpect, end},
-       {"body", kCs},
-       {") ; }", end},
-       {"# [ cfg ( not ( all (", end},
-       {"quova_unstable", kCs},
-       {") ) ) ]", end},
-       {kFallback, end},
-       {"}", brace}});
+  expect_expansion(
+      QM_ENTRY_MAIN, "flavor = \"local\"", "async fn main() " + brace,
+      concat({{{"fn main", kOwn}, {"( )", "()"}},
+              body_rows(brace, "serve", ". await ;"),
+              {{"# [ cfg ( not ( quova_unstable ) ) ] compile_error ! ( "
+                "\"The local runtime flavor is only available when `quova_unstable` is set.\" ) ;",
+                kCs},
+               {"# [ cfg ( all (", end},
+               {"quova_unstable", kCs},
+               {") ) ]", end},
+               {kAllow, end},
+               {"{ return", end},
+               {"quova :: runtime :: Builder :: new_current_thread ( )", start},
+               {". enable_all ( ) .", end},
+               {"build_local ( Default :: default ( ) )", start},
+               {kExpect, end},
+               {"body", kCs},
+               {") ; }", end},
+               {"# [ cfg ( not ( all (", end},
+               {"quova_unstable", kCs},
+               {") ) ) ]", end},
+               {kFallback, end},
+               {"}", brace}}}));
 }
 
 TEST(EntryGenerator, MultiThreadWithWorkerCountAndCratePath) {
-  SourceMap sources;
   const std::string brace = "{ serve().await }";
-  const auto expansion = qm::testing::expand(
-      QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 4, crate = \"rt\"",
-      "async fn main() " + brace, sources);
-  ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
-  expect_rows(expansion.output, sources,
-              {{"fn main", kOwn},
-               {"( )", "()"},
-               {"{", brace},
-               {"let body = async", kCs},
-               {"{", brace},
-               {"serve", kOwn},
-               {"( )", "()"},
-               {". await", kOwn},
-               {"}", brace},
-               {";", kCs},
-               {"# [ cfg ( all ( ) ) ]", "await"},
-               {kAllow, "await"},
-               {"{ return", "await"},
-               {"rt", "\"rt\""},
-               {":: runtime :: Builder :: new_multi_thread ( ) . worker_threads (", "serve"},
-               {"4usize", kCs},
-               {")", "serve"},
-               {". enable_all ( ) .", "await"},
-               {"build ( )", "serve"},
-               {kExpect, "await"},
-               {"body", kCs},
-               {") ; }", "await"},
-               {"# [ cfg ( not ( all ( ) ) ) ]", "await"},
-               {kFallback, "await"},
-               {"}", brace}});
+  expect_expansion(QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 4, crate = \"rt\"",
+                   "async fn main() " + brace,
+                   concat({{{"fn main", kOwn}, {"( )", "()"}},
+                           body_rows(brace, "serve", ". await"),
+                           {{"# [ cfg ( all ( ) ) ]", "await"},
+                            {kAllow, "await"},
+                            {"{ return", "await"},
+                            {"rt", "\"rt\""},
+                            {":: runtime :: Builder :: new_multi_thread ( ) . worker_threads (",
+                             "serve"},
+                            {"4usize", kCs},
+                            {")", "serve"},
+                            {". enable_all ( ) .", "await"},
+                            {"build ( )", "serve"},
+                            {kExpect, "await"},
+                            {"body", kCs},
+                            {") ; }", "await"},
+                            {"# [ cfg ( not ( all ( ) ) ) ]", "await"},
+                            {kFallback, "await"},
+                            {"}", brace}}}));
 }
 
 TEST(EntryGenerator, CurrentThreadOptionsInATest) {
-  SourceMap sources;
   const std::string brace = "{ pause().await }";
-  const auto expansion = qm::testing::expand(
-      QM_ENTRY_TEST, "start_paused = true, unhandled_panic = \"shutdown_runtime\"",
-      "async fn waits() -> Result<(), String> " + brace, sources);
-  ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
   const std::string start = "pause";
   const std::string end = "await";
-  expect_rows(expansion.output, sources,
-              concat({{{"# [ :: core :: prelude :: v1 :: test ]", kCs},
-                       {"fn waits", kOwn},
-                       {"( )", "()"},
-                       {"-> Result <", kOwn},
-                       {"( )", "()"},
-                       {", String >", kOwn},
-                       {"{", brace},
-                       {"let body = async", kCs},
-                       {"{", brace},
-                       {"pause", kOwn},
-                       {"( )", "()"},
-                       {". await", kOwn},
-                       {"}", brace},
-                       {";", kCs},
-                       {"quova", start},
-                       {":: pin ! ( body ) ;", kCs},
-                       {kTypedBody, kCs},
-                       {"Result <", kOwn},
-                       {"( )", "()"},
-                       {", String >", kOwn},
-                       {">> = body ;", kCs},
-                       {"# [ cfg ( all ( ) ) ]", end},
-                       {kAllow, end},
-                       {"{ return", end},
-                       {"quova :: runtime :: Builder :: new_current_thread ( ) . start_paused (",
-                        start},
-                       {"true", kCs},
-                       {") . unhandled_panic (", start},
-                       {"quova", start},
-                       {":: runtime :: UnhandledPanic :: ShutdownRuntime", kCs},
-                       {")", start},
-                       {". enable_all ( ) .", end},
-                       {"build ( )", start},
-                       {kExpect, end},
-                       {"body", kCs},
-                       {") ; }", end},
-                       {"# [ cfg ( not ( all ( ) ) ) ]", end},
-                       {kFallback, end},
-                       {"}", brace}}}));
+  expect_expansion(
+      QM_ENTRY_TEST, "start_paused = true, unhandled_panic = \"shutdown_runtime\"",
+      "async fn waits() -> Result<(), String> " + brace,
+      concat({{{"# [ :: core :: prelude :: v1 :: test ]", kCs},
+               {"fn waits", kOwn},
+               {"( )", "()"},
+               {"-> Result <", kOwn},
+               {"( )", "()"},
+               {", String >", kOwn}},
+              body_rows(brace, "pause", ". await"),
+              {{"quova", start},
+               {":: pin ! ( body ) ;", kCs},
+               {kTypedBody, kCs},
+               {"Result <", kOwn},
+               {"( )", "()"},
+               {", String >", kOwn},
+               {">> = body ;", kCs},
+               {"# [ cfg ( all ( ) ) ]", end},
+               {kAllow, end},
+               {"{ return", end},
+               {"quova :: runtime :: Builder :: new_current_thread ( ) . start_paused (", start},
+               {"true", kCs},
+               {") . unhandled_panic (", start},
+               {"quova", start},
+               {":: runtime :: UnhandledPanic :: ShutdownRuntime", kCs},
+               {")", start},
+               {". enable_all ( ) .", end},
+               {"build ( )", start},
+               {kExpect, end},
+               {"body", kCs},
+               {") ; }", end},
+               {"# [ cfg ( not ( all ( ) ) ) ]", end},
+               {kFallback, end},
+               {"}", brace}}}));
 }
 
 // Where the generated code points: the first and the last top-level tree of

@@ -9,10 +9,9 @@
 namespace qm {
 namespace {
 
-using syntax_node_testing::expect_error;
+using syntax_node_testing::expect_errors;
 using syntax_node_testing::expect_round_trip;
 using syntax_node_testing::invisible_group;
-using syntax_node_testing::Malformed;
 using testing::print_tokens;
 using testing::SourceMap;
 
@@ -144,7 +143,7 @@ TEST(SyntaxAttribute, ContentInsideAnInvisibleGroup) {
 }
 
 TEST(SyntaxAttribute, MalformedAttributesFailAtTheOffendingToken) {
-  const std::vector<Malformed> cases = {
+  expect_errors(read_outer, {
       {"#[]", "expected identifier", "]"},
       {"#[a = ]", "expected expression", "]"},
       {"#[a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"},
@@ -160,10 +159,8 @@ TEST(SyntaxAttribute, MalformedAttributesFailAtTheOffendingToken) {
       {"#[Self]", "expected identifier, found keyword `Self`", "Self"},
       {"#[1]", "expected identifier", "1"},
       {"#[a] #[]", "expected identifier", "]"},
-  };
-  SourceMap sources;
-  for (const Malformed& malformed : cases) expect_error(sources, malformed, read_outer);
-  expect_error(sources, {"#![a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"}, read_inner);
+  });
+  expect_errors(read_inner, {{"#![a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"}});
 }
 
 }  // namespace

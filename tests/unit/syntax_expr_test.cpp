@@ -10,7 +10,7 @@ namespace qm {
 namespace {
 
 using syntax_testing::covered_text;
-using syntax_testing::error_place;
+using syntax_testing::expect_errors;
 using syntax_testing::LexedInput;
 
 struct EndCase {
@@ -146,14 +146,12 @@ TEST(SyntaxExprLiteral, NegativeLiteralToken) {
   EXPECT_EQ(expr->literal->kind, LiteralKind::Integer);
 }
 
-struct ErrorCase {
-  const char* source;
-  const char* message;
-  const char* place;  // the text of the error's start span
-};
-
 TEST(SyntaxExprError, SaysWhatWasExpected) {
-  const std::vector<ErrorCase> cases = {
+  const auto read = [](qm::testing::SourceMap& sources, const char* source) {
+    LexedInput input(sources, source);
+    return read_expr(input.cursor);
+  };
+  expect_errors(read, {
       {"", "expected an expression", "<call site>"},
       {"=", "expected an expression", "="},
       {", ,", "expected an expression", ","},
@@ -179,15 +177,7 @@ TEST(SyntaxExprError, SaysWhatWasExpected) {
       {"<T as Tr f", "expected `>`", "f"},
       {"<T>f", "expected `::`", "f"},
       {"let x", "expected `=`", "<call site>"},
-  };
-  qm::testing::SourceMap sources;
-  for (const auto& c : cases) {
-    LexedInput input(sources, c.source);
-    const Result<Expr> expr = read_expr(input.cursor);
-    ASSERT_FALSE(expr.ok()) << c.source;
-    EXPECT_EQ(expr.error().message(), c.message) << c.source;
-    EXPECT_EQ(error_place(sources, expr.error()), c.place) << c.source;
-  }
+  });
 }
 
 TEST(SyntaxExprDepth, DeepNestingFailsCleanly) {

@@ -9,9 +9,8 @@
 namespace qm {
 namespace {
 
-using syntax_node_testing::expect_error;
+using syntax_node_testing::expect_errors;
 using syntax_node_testing::expect_round_trip;
-using syntax_node_testing::Malformed;
 using syntax_node_testing::nested;
 using testing::SourceMap;
 
@@ -87,7 +86,7 @@ TEST(SyntaxGenerics, WhereClauseEndsBeforeWhatCannotBeAPredicate) {
 }
 
 TEST(SyntaxGenerics, MalformedFormsFailAtTheOffendingToken) {
-  const std::vector<Malformed> params = {
+  expect_errors(read_params, {
       {"<T", "expected `,` or `>`", "<call site>"},
       {"<T U>", "expected `,` or `>`", "U"},
       {"<fn>", "expected identifier, lifetime or `const`", "fn"},
@@ -104,18 +103,15 @@ TEST(SyntaxGenerics, MalformedFormsFailAtTheOffendingToken) {
       {"<T: Tr<>", "expected `,` or `>`", "<call site>"},
       {"<T: Fn(u8 u8)>", "expected `,` or `)`", "u8"},
       {"<#[] T>", "expected identifier", "]"},
-  };
-  const std::vector<Malformed> clauses = {
+  });
+  expect_errors(read_where, {
       {"where T", "expected `:`", "<call site>"},
       {"where 'a 'b", "expected `:`", "'b"},
       {"where T: Clone U: Copy", "unexpected token", "U"},
       {"where T: Iterator<Item = >", "expected type", ">"},
       {"where for<'a> : Tr", "expected type", ":"},
       {"where T Clone", "expected `:`", "Clone"},
-  };
-  SourceMap sources;
-  for (const Malformed& malformed : params) expect_error(sources, malformed, read_params);
-  for (const Malformed& malformed : clauses) expect_error(sources, malformed, read_where);
+  });
 }
 
 TEST(SyntaxGenerics, RefusesNestingDeeperThanTheLimit) {

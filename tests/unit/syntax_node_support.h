@@ -103,6 +103,13 @@ void expect_error(SourceMap& sources, const Malformed& malformed, Read read) {
   EXPECT_EQ(message.start, message.end) << malformed.source;
 }
 
+// `expect_error` for each of `cases`, all read with `read`.
+template <class Read>
+void expect_errors(Read read, const std::vector<Malformed>& cases) {
+  SourceMap sources;
+  for (const Malformed& malformed : cases) expect_error(sources, malformed, read);
+}
+
 // `open` repeated `depth` times, then `middle`, then `close` repeated.
 inline std::string nested(std::string_view open, std::string_view middle, std::string_view close,
                           std::size_t depth) {

@@ -10,7 +10,7 @@ namespace qm {
 namespace {
 
 using syntax_testing::covered_text;
-using syntax_testing::error_place;
+using syntax_testing::expect_errors;
 
 // One setting as the tests describe it: its form, the printed name, the text
 // the whole setting covers, and for a name-value setting the value's text and
@@ -106,14 +106,11 @@ TEST(SyntaxSettingList, NameInsideInvisibleGroup) {
   EXPECT_EQ(list->settings[0].tokens.size(), 3u);
 }
 
-struct ErrorCase {
-  const char* source;
-  const char* message;
-  const char* place;  // the text of the error's start span
-};
-
 TEST(SyntaxSettingList, ErrorsAtTheOffendingToken) {
-  const std::vector<ErrorCase> cases = {
+  const auto read = [](qm::testing::SourceMap& sources, const char* source) {
+    return read_setting_list(sources.lex(source));
+  };
+  expect_errors(read, {
       {"a b", "expected `,`", "b"},
       {"a = 1 2", "expected `,`", "2"},
       {"a(x) y", "expected `,`", "y"},
@@ -130,14 +127,7 @@ TEST(SyntaxSettingList, ErrorsAtTheOffendingToken) {
       {"a = , b", "expected an expression", ","},
       {"a == b", "expected an expression", "="},
       {"a = (1 2)", "expected `,`", "2"},
-  };
-  qm::testing::SourceMap sources;
-  for (const auto& c : cases) {
-    const Result<SettingList> list = read_setting_list(sources.lex(c.source));
-    ASSERT_FALSE(list.ok()) << c.source;
-    EXPECT_EQ(list.error().message(), c.message) << c.source;
-    EXPECT_EQ(error_place(sources, list.error()), c.place) << c.source;
-  }
+  });
 }
 
 }  // namespace

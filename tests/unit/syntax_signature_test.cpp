@@ -9,9 +9,8 @@
 namespace qm {
 namespace {
 
-using syntax_node_testing::expect_error;
+using syntax_node_testing::expect_errors;
 using syntax_node_testing::expect_round_trip;
-using syntax_node_testing::Malformed;
 using syntax_node_testing::nested;
 using testing::print_tokens;
 using testing::SourceMap;
@@ -122,7 +121,7 @@ TEST(SyntaxSignature, ClearedAsyncPrintsNothing) {
 }
 
 TEST(SyntaxSignature, MalformedSignaturesFailAtTheOffendingToken) {
-  const std::vector<Malformed> cases = {
+  expect_errors(read_any_signature, {
       {"", "expected `fn`", "<call site>"},
       {"struct S", "expected `fn`", "struct"},
       {"async", "expected `fn`", "<call site>"},
@@ -154,9 +153,7 @@ TEST(SyntaxSignature, MalformedSignaturesFailAtTheOffendingToken) {
       {"fn f() where T: Clone U", "unexpected token", "U"},
       {"fn f() {}", "unexpected token", "{}"},
       {"fn f() -> &u8 + Send", "unexpected token", "+"},
-  };
-  SourceMap sources;
-  for (const Malformed& malformed : cases) expect_error(sources, malformed, read_any_signature);
+  });
 }
 
 TEST(SyntaxSignature, OpensOnlyTheGroupsItReadsAndKeepsEveryHandle) {

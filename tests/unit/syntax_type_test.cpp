@@ -10,9 +10,9 @@ namespace qm {
 namespace {
 
 using syntax_node_testing::expect_error;
+using syntax_node_testing::expect_errors;
 using syntax_node_testing::expect_round_trip;
 using syntax_node_testing::invisible_group;
-using syntax_node_testing::Malformed;
 using syntax_node_testing::nested;
 using syntax_node_testing::with_group;
 using testing::SourceMap;
@@ -125,7 +125,7 @@ TEST(SyntaxType, WithoutPlusReadsOneBound) {
 }
 
 TEST(SyntaxType, MalformedTypesFailAtTheOffendingToken) {
-  const std::vector<Malformed> cases = {
+  expect_errors(read_any_type, {
       {"", "expected type", "<call site>"},
       {"fn", "expected `(`", "<call site>"},
       {"&", "expected type", "<call site>"},
@@ -176,9 +176,7 @@ TEST(SyntaxType, MalformedTypesFailAtTheOffendingToken) {
       {"mut u8", "expected type", "mut"},
       {"?Sized", "expected type", "?"},
       {"self::", "expected identifier", "<call site>"},
-  };
-  SourceMap sources;
-  for (const Malformed& malformed : cases) expect_error(sources, malformed, read_any_type);
+  });
 }
 
 TEST(SyntaxType, InvisibleGroupIsOneType) {

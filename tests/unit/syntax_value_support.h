@@ -1,9 +1,13 @@
 // Helpers of the literal, expression and settings tests: the source text that
-// tokens or an error cover, and a cursor over lexed source.
+// tokens or an error cover, a cursor over lexed source, and a table of sources
+// that must fail.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/syntax/cursor.h"
 #include "tests/host/test_host.h"
@@ -38,5 +42,26 @@ struct LexedInput {
   int depth = 0;
   Cursor cursor;
 };
+
+// A source that must not be read, the message it fails with and the text of
+// the error's start span ("<call site>" at the end of the input).
+struct ErrorCase {
+  const char* source;
+  const char* message;
+  const char* place;
+};
+
+// Reads each case's source with `read` (called with the sources and the
+// source text, returning a Result) and checks that it fails as the case says.
+template <class Read>
+void expect_errors(Read read, const std::vector<ErrorCase>& cases) {
+  qm::testing::SourceMap sources;
+  for (const ErrorCase& c : cases) {
+    const auto result = read(sources, c.source);
+    ASSERT_FALSE(result.ok()) << c.source;
+    EXPECT_EQ(result.error().message(), c.message) << c.source;
+    EXPECT_EQ(error_place(sources, result.error()), c.place) << c.source;
+  }
+}
 
 }  // namespace qm::syntax_testing

@@ -9,10 +9,9 @@
 namespace qm {
 namespace {
 
-using syntax_node_testing::expect_error;
+using syntax_node_testing::expect_errors;
 using syntax_node_testing::expect_round_trip;
 using syntax_node_testing::invisible_group;
-using syntax_node_testing::Malformed;
 using testing::SourceMap;
 
 Result<Visibility> read_any_visibility(Cursor& cursor) { return read_visibility(cursor); }
@@ -63,7 +62,7 @@ TEST(SyntaxVisibility, VisibilityHandedInByAMacro) {
 }
 
 TEST(SyntaxVisibility, MalformedRestrictionsFailAtTheOffendingToken) {
-  const std::vector<Malformed> cases = {
+  expect_errors(read_any_visibility, {
       {"pub()", "expected `crate`, `self`, `super` or `in`", ")"},
       {"pub(a)", "expected `crate`, `self`, `super` or `in`", "a"},
       {"pub(crate::a)", "expected `)`", ":"},
@@ -73,9 +72,7 @@ TEST(SyntaxVisibility, MalformedRestrictionsFailAtTheOffendingToken) {
       {"pub(in a<T>)", "expected `)`", "<"},
       {"pub(in Self)", "expected identifier, found keyword `Self`", "Self"},
       {"pub[crate]", "unexpected token", "[crate]"},
-  };
-  SourceMap sources;
-  for (const Malformed& malformed : cases) expect_error(sources, malformed, read_any_visibility);
+  });
 }
 
 }  // namespace
