@@ -73,6 +73,7 @@ extern "C" qm_result* qm_expand(uint32_t entry, const qm_host* host, const qm_st
   }
   try {
     const qm_stream empty{nullptr, 0, nullptr, 0};
+    if (host == nullptr) raise_panic("internal error: the macro was called without a host");
     const HostConnection connection(*host);
     HostTokenList output =
         run_entry(entry, connection, args ? *args : empty, input ? *input : empty);
