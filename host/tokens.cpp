@@ -128,7 +128,6 @@ void TokenList::append(TokenList&& other) {
     items_ = std::move(other.items_);
     return;
   }
-  items_.reserve(items_.size() + other.items_.size());
   for (auto& item : other.items_) items_.push_back(std::move(item));
   other.items_.clear();
 }

@@ -8,14 +8,23 @@ namespace qm::entry {
 namespace {
 
 // The body after its inner attributes, split after every top-level `;`. Groups
-// are taken whole and never entered.
-std::vector<TokenList> split_statements(Cursor& body) {
+// are taken whole and never entered. A statement-ending `;` is alone with the
+// span it was read with: the input's own token when it is that already, so
+// `as_read` stays true while the statements are exactly the trees read.
+std::vector<TokenList> split_statements(Cursor& body, bool& as_read) {
   std::vector<TokenList> statements;
   TokenList current = new_token_list();
+  as_read = true;
   while (!body.is_at_end()) {
     const SourceSpan here = body.span_here();
+    const PunctToken* semicolon = body.peek_punct();
     if (body.read_optional_semicolon()) {
-      current.push_back(PunctToken(';', Spacing::Alone, here));
+      if (semicolon->host_ref() != 0 && !semicolon->is_joint()) {
+        current.push_back(*semicolon);
+      } else {
+        as_read = false;
+        current.push_back(PunctToken(';', Spacing::Alone, here));
+      }
       statements.push_back(std::move(current));
       current = new_token_list();
       continue;
@@ -43,7 +52,9 @@ Result<EntryFn> parse_entry_fn(Cursor& cursor) {
   cursor.next();
 
   QM_TRY(fn.inner_attributes, read_inner_attributes(body));
-  fn.statements = split_statements(body);
+  bool as_read = false;
+  fn.statements = split_statements(body, as_read);
+  if (as_read && fn.inner_attributes.empty() && group->host_ref() != 0) fn.unchanged_body = *group;
   return fn;
 }
 

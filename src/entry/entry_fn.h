@@ -1,6 +1,7 @@
 // The annotated function as the entry attributes read, inspect and rewrite it.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,12 +25,17 @@ struct EntryFn {
   // The body after its inner attributes as raw token runs, split after every
   // top-level `;`.
   std::vector<TokenList> statements;
+  // The body group as it came, kept when it holds exactly the statements (no
+  // inner attribute, every `;` alone and from the input), so that it can go
+  // back to the compiler unchanged.
+  std::optional<GroupToken> unchanged_body;
 };
 
 // A read-only view of an EntryFn's body; must not outlive it.
 struct EntryFnBody {
   Brace brace;
   std::span<const TokenList> statements;
+  const GroupToken* unchanged = nullptr;
 };
 
 Result<EntryFn> parse_entry_fn(Cursor& cursor);
@@ -48,7 +54,8 @@ class EntryFnAttrs {
 inline EntryFnAttrs entry_fn_attrs(const EntryFn& fn) { return EntryFnAttrs(fn); }
 
 inline EntryFnBody entry_fn_body(const EntryFn& fn) {
-  return EntryFnBody{fn.brace, std::span<const TokenList>(fn.statements)};
+  return EntryFnBody{fn.brace, std::span<const TokenList>(fn.statements),
+                     fn.unchanged_body ? &*fn.unchanged_body : nullptr};
 }
 // Appends one brace group, with the body's span, holding every statement.
 void emit_entry_fn_body(const EntryFnBody& body, TokenList& out);

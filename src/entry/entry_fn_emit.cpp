@@ -26,6 +26,10 @@ TokenList emit_body_and_tail(TokenList body_tokens, TokenList tail_tokens) {
 }  // namespace
 
 void emit_entry_fn_body(const EntryFnBody& body, TokenList& out) {
+  if (body.unchanged != nullptr) {
+    out.push_back(*body.unchanged);
+    return;
+  }
   emit_in_braces(body.brace, emit_statements(body.statements), out);
 }
 
