@@ -1,14 +1,18 @@
 #include "builder.h"
 
 #include <string>
+#include <utility>
 
-#include "lexer.h"
 #include "panic.h"
 #include "unicode.h"
 
 namespace qm {
 
-IdentToken make_ident(std::string_view text, SourceSpan span) {
+namespace {
+
+// The text without its `r#` and whether it had one; panics when it is no
+// identifier.
+std::pair<std::string_view, bool> checked_identifier(std::string_view text) {
   bool raw = false;
   std::string_view name = text;
   if (name.size() > 2 && name.substr(0, 2) == "r#") {
@@ -18,7 +22,14 @@ IdentToken make_ident(std::string_view text, SourceSpan span) {
   if (!is_identifier_text(name) || (raw && !can_be_raw_identifier(name))) {
     raise_panic("`" + std::string(text) + "` is not a valid identifier");
   }
-  return IdentToken(std::string(name), raw, span);
+  return {name, raw};
+}
+
+}  // namespace
+
+IdentToken make_ident(std::string_view text, SourceSpan span) {
+  const auto [name, raw] = checked_identifier(text);
+  return IdentToken(name, raw, span);
 }
 
 void append_ident(TokenList& out, IdentToken ident) { out.push_back(std::move(ident)); }
@@ -28,7 +39,8 @@ void append_word(TokenList& out, std::string_view text) {
 }
 
 void append_word_at(TokenList& out, std::string_view text, SourceSpan span) {
-  out.push_back(make_ident(text, span));
+  const auto [name, raw] = checked_identifier(text);
+  out.emplace<IdentToken>(name, raw, span);
 }
 
 void append_group(TokenList& out, GroupDelimiter delimiter, TokenList inner) {
@@ -36,11 +48,11 @@ void append_group(TokenList& out, GroupDelimiter delimiter, TokenList inner) {
 }
 
 void append_group_at(TokenList& out, GroupDelimiter delimiter, TokenList inner, SourceSpan span) {
-  out.push_back(GroupToken(delimiter, std::move(inner), span));
+  out.emplace<GroupToken>(delimiter, std::move(inner), span);
 }
 
 void append_punct_at(TokenList& out, char ch, Spacing spacing, SourceSpan span) {
-  out.push_back(PunctToken(ch, spacing, span));
+  out.emplace<PunctToken>(ch, spacing, span);
 }
 
 void append_path_sep(TokenList& out) { append_path_sep_at(out, call_site_span()); }
@@ -120,13 +132,7 @@ void append_string_literal(TokenList& out, std::string_view text) {
 }
 
 void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span) {
-  out.push_back(LiteralToken(quote_string_literal(text), span));
-}
-
-void parse_text_at(TokenList& out, std::string_view text, SourceSpan span) {
-  auto lexed = lex(text, [span](std::size_t, std::size_t) { return span; });
-  if (!lexed.ok()) raise_panic("internal error: fixed text does not lex: " + std::string(text));
-  out.append(std::move(lexed).value());
+  out.emplace<LiteralToken>(quote_string_literal(text), span);
 }
 
 }  // namespace qm

@@ -51,9 +51,6 @@ void append_bool(TokenList& out, bool value);
 // A string literal holding exactly `text`, escaped as the language requires.
 void append_string_literal(TokenList& out, std::string_view text);
 void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span);
-// The tokens lexed from a fixed text, every token (nested ones too) at `span`;
-// panics when the text does not lex.
-void parse_text_at(TokenList& out, std::string_view text, SourceSpan span);
 
 // The source text of a string literal whose value is `text`.
 std::string quote_string_literal(std::string_view text);

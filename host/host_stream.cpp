@@ -74,6 +74,10 @@ std::uint32_t to_u32(std::size_t value) {
 class StreamEncoder {
  public:
   EncodedStream finish(const TokenList& tokens) && {
+    // The top level is a lower bound; the room for a little more spares the
+    // first few growths of a small output.
+    out_.records.reserve(tokens.size() + kFirstRoom);
+    out_.text.reserve(kFirstRoom * 4);
     write_level(tokens);
     // Each pending entry is a group record whose children are written next;
     // the queue makes the layout breadth-first and keeps the stack flat.
@@ -93,13 +97,14 @@ class StreamEncoder {
 
   qm_record& push_record(std::uint8_t kind, std::uint8_t detail, SourceSpan span,
                          std::uint32_t handle) {
-    qm_record record{};
+    // Made in place: a record assembled aside and copied in costs more than
+    // the rest of the encoding.
+    qm_record& record = out_.records.emplace_back();
     record.kind = kind;
     record.detail = detail;
     record.span = record.span_open = record.span_close = span.index;
     record.handle = handle;
-    out_.records.push_back(record);
-    return out_.records.back();
+    return record;
   }
 
   void set_text(qm_record& record, std::string_view text) {
@@ -141,6 +146,7 @@ class StreamEncoder {
     if (literal.host_ref() == 0) set_text(record, literal.text());
   }
 
+  static constexpr std::size_t kFirstRoom = 64;
   EncodedStream out_;
   std::vector<std::pair<std::size_t, const TokenList*>> pending_;
 };

@@ -1,5 +1,8 @@
 #include "tokens.h"
 
+#include <algorithm>
+#include <array>
+
 #include "panic.h"
 
 namespace qm {
@@ -7,23 +10,65 @@ namespace qm {
 // The contents of a group: made by the core, lexed, or still behind the
 // handle of an input group that nobody has entered yet.
 struct GroupContents {
+  std::uint32_t references = 1;
   const GroupSource* source = nullptr;
   std::uint32_t handle = 0;
   bool opened = true;
   TokenList list;
 };
 
+ContentsRef::ContentsRef(std::unique_ptr<GroupContents> contents) noexcept
+    : contents_(contents.release()) {}
+
+ContentsRef::ContentsRef(const ContentsRef& other) noexcept : contents_(other.contents_) {
+  if (contents_ != nullptr) ++contents_->references;
+}
+
+ContentsRef& ContentsRef::operator=(const ContentsRef& other) noexcept {
+  GroupContents* const shared = other.contents_;
+  if (shared != nullptr) ++shared->references;
+  drop();
+  contents_ = shared;
+  return *this;
+}
+
+ContentsRef& ContentsRef::operator=(ContentsRef&& other) noexcept {
+  if (this != &other) {
+    drop();
+    contents_ = other.contents_;
+    other.contents_ = nullptr;
+  }
+  return *this;
+}
+
+ContentsRef::~ContentsRef() { drop(); }
+
+bool ContentsRef::is_unique() const { return contents_ != nullptr && contents_->references == 1; }
+
+void ContentsRef::drop() noexcept {
+  if (contents_ != nullptr && --contents_->references == 0) {
+    // The last reference owns the contents again and destroys them.
+    std::unique_ptr<GroupContents> owned(contents_);
+  }
+  contents_ = nullptr;
+}
+
 namespace {
 
-std::shared_ptr<GroupContents> known_contents(TokenList stream) {
-  auto contents = std::make_shared<GroupContents>();
+ContentsRef known_contents(TokenList stream) {
+  auto contents = std::make_unique<GroupContents>();
   contents->list = std::move(stream);
-  return contents;
+  return ContentsRef(std::move(contents));
+}
+
+const TokenList& no_tokens() {
+  static const TokenList empty;
+  return empty;
 }
 
 }  // namespace
 
-GroupToken::GroupToken() : contents_(known_contents(TokenList{})) {}
+GroupToken::GroupToken() = default;
 
 GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span)
     : delimiter_(delimiter),
@@ -34,15 +79,12 @@ GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan sp
 
 GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open,
                        SourceSpan close, const GroupSource* source, std::uint32_t host_ref)
-    : delimiter_(delimiter),
-      span_(span),
-      open_(open),
-      close_(close),
-      host_ref_(host_ref),
-      contents_(std::make_shared<GroupContents>()) {
-  contents_->source = source;
-  contents_->handle = host_ref;
-  contents_->opened = false;
+    : delimiter_(delimiter), span_(span), open_(open), close_(close), host_ref_(host_ref) {
+  auto contents = std::make_unique<GroupContents>();
+  contents->source = source;
+  contents->handle = host_ref;
+  contents->opened = false;
+  contents_ = ContentsRef(std::move(contents));
 }
 
 GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span,
@@ -55,7 +97,8 @@ GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan sp
       contents_(known_contents(std::move(stream))) {}
 
 const TokenList& GroupToken::stream() const {
-  GroupContents& contents = *contents_;
+  if (contents_.get() == nullptr) return no_tokens();
+  GroupContents& contents = *contents_.get();
   if (!contents.opened) {
     if (contents.source == nullptr) raise_panic("internal error: an input group has no source");
     contents.list = contents.source->open_group(contents.handle);
@@ -65,7 +108,9 @@ const TokenList& GroupToken::stream() const {
   return contents.list;
 }
 
-bool GroupToken::is_opened() const { return contents_->opened; }
+bool GroupToken::is_opened() const {
+  return contents_.get() == nullptr || contents_.get()->opened;
+}
 
 void GroupToken::set_stream(TokenList stream) {
   contents_ = known_contents(std::move(stream));
@@ -97,25 +142,60 @@ void TokenList::clear() {
   items_.clear();
 }
 
+namespace {
+
+// The contents waiting to be released: a few in place, any more on the heap.
+// Most lists hold no group of their own, or only a few.
+class PendingContents {
+ public:
+  void push(ContentsRef contents) {
+    if (in_place_count_ < in_place_.size()) {
+      in_place_[in_place_count_++] = std::move(contents);
+    } else {
+      spilled_.push_back(std::move(contents));
+    }
+  }
+  bool pop(ContentsRef& out) {
+    if (!spilled_.empty()) {
+      out = std::move(spilled_.back());
+      spilled_.pop_back();
+      return true;
+    }
+    if (in_place_count_ == 0) return false;
+    out = std::move(in_place_[--in_place_count_]);
+    return true;
+  }
+
+ private:
+  std::array<ContentsRef, 8> in_place_;
+  std::size_t in_place_count_ = 0;
+  std::vector<ContentsRef> spilled_;
+};
+
+}  // namespace
+
 // Contents that this list alone holds are taken out level by level, so that no
 // destructor below ever has a nested list of its own left to destroy.
 void TokenList::release_nested() {
-  std::vector<std::shared_ptr<GroupContents>> pending;
+  // Most lists hold no group that is theirs alone, and have nothing to do.
+  const auto holds_alone = [](TokenItem& item) {
+    auto* group = std::get_if<GroupToken>(&item);
+    return group != nullptr && group->contents_.is_unique();
+  };
+  if (std::none_of(items_.begin(), items_.end(), holds_alone)) return;
+  PendingContents pending;
   auto collect = [&pending](std::vector<TokenItem>& items) {
     for (auto& item : items) {
       if (auto* group = std::get_if<GroupToken>(&item)) {
-        if (group->contents_ && group->contents_.use_count() == 1) {
-          pending.push_back(std::move(group->contents_));
-        }
+        if (group->contents_.is_unique()) pending.push(std::move(group->contents_));
       }
     }
   };
   collect(items_);
-  while (!pending.empty()) {
-    std::shared_ptr<GroupContents> contents = std::move(pending.back());
-    pending.pop_back();
-    collect(contents->list.items_);
-    contents.reset();
+  ContentsRef contents;
+  while (pending.pop(contents)) {
+    collect(contents.get()->list.items_);
+    contents = ContentsRef{};
   }
 }
 

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+
+#include "token_text.h"
 
 namespace qm {
 
@@ -41,14 +44,14 @@ class GroupSource {
 class IdentToken {
  public:
   IdentToken() = default;
-  IdentToken(std::string text, bool raw, SourceSpan span, std::uint32_t host_ref = 0)
-      : text_(std::move(text)), raw_(raw), span_(span), host_ref_(host_ref) {}
+  IdentToken(std::string_view text, bool raw, SourceSpan span, std::uint32_t host_ref = 0)
+      : text_(text), raw_(raw), span_(span), host_ref_(host_ref) {}
 
   // The identifier without any `r#` prefix.
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_.view(); }
   bool is_raw() const { return raw_; }
   // The printed text: `r#` followed by the text for a raw identifier.
-  std::string printed() const { return raw_ ? "r#" + text_ : text_; }
+  std::string printed() const { return raw_ ? "r#" + text_.str() : text_.str(); }
   // True when the printed text equals `word` (so `r#main` never equals "main").
   bool equals(std::string_view word) const { return !raw_ && text_ == word; }
   SourceSpan span() const { return span_; }
@@ -56,7 +59,7 @@ class IdentToken {
   std::uint32_t host_ref() const { return host_ref_; }
 
  private:
-  std::string text_;
+  TokenText text_;
   bool raw_ = false;
   SourceSpan span_;
   std::uint32_t host_ref_ = 0;
@@ -87,18 +90,39 @@ class PunctToken {
 class LiteralToken {
  public:
   LiteralToken() = default;
-  LiteralToken(std::string text, SourceSpan span, std::uint32_t host_ref = 0)
-      : text_(std::move(text)), span_(span), host_ref_(host_ref) {}
+  LiteralToken(std::string_view text, SourceSpan span, std::uint32_t host_ref = 0)
+      : text_(text), span_(span), host_ref_(host_ref) {}
 
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_.view(); }
   SourceSpan span() const { return span_; }
   void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
   std::uint32_t host_ref() const { return host_ref_; }
 
  private:
-  std::string text_;
+  TokenText text_;
   SourceSpan span_;
   std::uint32_t host_ref_ = 0;
+};
+
+// A counted reference to the contents of a group, shared by its copies. The
+// tokens of an expansion never leave its thread, so the count is plain.
+class ContentsRef {
+ public:
+  ContentsRef() = default;
+  explicit ContentsRef(std::unique_ptr<GroupContents> contents) noexcept;
+  ContentsRef(const ContentsRef& other) noexcept;
+  ContentsRef(ContentsRef&& other) noexcept : contents_(other.contents_) { other.contents_ = nullptr; }
+  ContentsRef& operator=(const ContentsRef& other) noexcept;
+  ContentsRef& operator=(ContentsRef&& other) noexcept;
+  ~ContentsRef();
+
+  GroupContents* get() const { return contents_; }
+  // True when no other reference shares the contents.
+  bool is_unique() const;
+
+ private:
+  void drop() noexcept;
+  GroupContents* contents_ = nullptr;
 };
 
 class GroupToken {
@@ -132,8 +156,9 @@ class GroupToken {
   GroupDelimiter delimiter_ = GroupDelimiter::None;
   SourceSpan span_, open_, close_;
   std::uint32_t host_ref_ = 0;
-  // Shared by copies, so that a group is opened at most once.
-  std::shared_ptr<GroupContents> contents_;
+  // Shared by copies, so that a group is opened at most once; none for a
+  // group made empty.
+  ContentsRef contents_;
 };
 
 using TokenItem = std::variant<GroupToken, IdentToken, PunctToken, LiteralToken>;
@@ -164,7 +189,16 @@ class TokenList {
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
 
-  void push_back(TokenItem token) { items_.push_back(std::move(token)); }
+  void push_back(TokenItem token) {
+    make_room();
+    items_.push_back(std::move(token));
+  }
+  // A token of kind T made in place from `args`.
+  template <class T, class... Args>
+  T& emplace(Args&&... args) {
+    make_room();
+    return std::get<T>(items_.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...));
+  }
   void append(const TokenList& other);
   void append(TokenList&& other);
   void reserve(std::size_t n) { items_.reserve(n); }
@@ -174,6 +208,12 @@ class TokenList {
   const std::vector<TokenItem>& items() const { return items_; }
 
  private:
+  static constexpr std::size_t kFirstCapacity = 8;
+  // A list made token by token starts with room for a few, which spares the
+  // first growths of the many short lists an expansion builds.
+  void make_room() {
+    if (items_.capacity() == 0) items_.reserve(kFirstCapacity);
+  }
   void release_nested();
   std::vector<TokenItem> items_;
 };

@@ -97,7 +97,7 @@ Status ExprReader::primary(Structs structs) {
   }
   if (const auto* ident = as_ident(*token)) {
     if (!ident->is_raw() && starts_keyword_form(ident->text())) {
-      const std::string word = ident->text();
+      const std::string word(ident->text());
       c_.next();
       return keyword_form(word, structs);
     }

@@ -31,7 +31,7 @@ bool peek_single_eq(const Cursor& cursor) {
 bool peek_string_literal(const Cursor& cursor) {
   const LiteralToken* literal = cursor.peek_literal();
   if (literal == nullptr) return false;
-  const std::string& text = literal->text();
+  const std::string_view text = literal->text();
   return !text.empty() && (text[0] == '"' || (text.size() > 1 && text[0] == 'r' &&
                                               (text[1] == '"' || text[1] == '#')));
 }

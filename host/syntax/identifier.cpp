@@ -29,13 +29,13 @@ bool is_keyword(std::string_view word) {
 
 bool is_plain_identifier(const IdentToken& ident) {
   if (ident.is_raw()) return true;
-  const std::string& text = ident.text();
+  const std::string_view text = ident.text();
   return text != "_" && text != "$crate" && !is_keyword(text);
 }
 
 bool is_path_segment_identifier(const IdentToken& ident, bool allow_self_type) {
   if (is_plain_identifier(ident)) return true;
-  const std::string& text = ident.text();
+  const std::string_view text = ident.text();
   if (text == "self" || text == "super" || text == "crate" || text == "$crate") return true;
   return allow_self_type && text == "Self";
 }
@@ -43,7 +43,7 @@ bool is_path_segment_identifier(const IdentToken& ident, bool allow_self_type) {
 SyntaxError expected_identifier(const Cursor& cursor) {
   const IdentToken* ident = cursor.peek_ident();
   if (ident != nullptr && !ident->is_raw() && is_keyword(ident->text())) {
-    return cursor.error_here("expected identifier, found keyword `" + ident->text() + "`");
+    return cursor.error_here("expected identifier, found keyword `" + std::string(ident->text()) + "`");
   }
   return cursor.error_here("expected identifier");
 }

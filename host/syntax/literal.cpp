@@ -61,7 +61,7 @@ bool bool_literal_value(const LiteralNode& literal) {
 }
 
 std::string literal_text(const LiteralNode& literal) {
-  if (const auto* token = as_literal(literal.token)) return token->text();
+  if (const auto* token = as_literal(literal.token)) return std::string(token->text());
   if (const auto* ident = as_ident(literal.token)) return ident->printed();
   return {};
 }
@@ -70,7 +70,7 @@ std::string string_literal_value(const LiteralNode& literal) {
   const auto* token = as_literal(literal.token);
   if (token == nullptr) return literal_text(literal);
   const LiteralParts parts = scan_literal(token->text());
-  if (parts.kind != LiteralKind::String) return token->text();
+  if (parts.kind != LiteralKind::String) return std::string(token->text());
   if (parts.raw) return std::string(parts.body);
   // A String's body unescaped when it was classified, so this always holds.
   auto value = unescape_body(parts.body, QuoteMode::String);

@@ -25,9 +25,21 @@ const GroupToken& take_group(Cursor& cursor, Pattern& pattern) {
   return group;
 }
 
+// Room for one element per `,` at this level and one more, so that a long
+// list is not moved as it grows.
+void reserve_elements(const Cursor& inner, Pattern& pattern) {
+  std::size_t commas = 0;
+  for (const TokenItem& token : inner.tokens()) {
+    if (is_punct(token, ',')) ++commas;
+  }
+  pattern.elems.reserve(commas + 1);
+  pattern.puncts.reserve(commas);
+}
+
 // `p, q, ...` with an optional trailing comma, each element a pattern that
 // may have alternatives.
 Status read_elements(Cursor& inner, char close, Pattern& pattern) {
+  reserve_elements(inner, pattern);
   while (!inner.is_at_end()) {
     QM_TRY(Node element, read_alternatives(inner));
     pattern.elems.push_back(std::move(*element));
@@ -55,7 +67,7 @@ bool single_colon_at(const Cursor& cursor, std::size_t ahead) {
 }
 
 bool is_tuple_index(const LiteralToken& literal) {
-  const std::string& text = literal.text();
+  const std::string_view text = literal.text();
   if (text.empty()) return false;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;

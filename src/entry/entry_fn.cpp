@@ -7,31 +7,33 @@ namespace qm::entry {
 
 namespace {
 
-// The body after its inner attributes, split after every top-level `;`. Groups
-// are taken whole and never entered. A statement-ending `;` is alone with the
-// span it was read with: the input's own token when it is that already, so
-// `as_read` stays true while the statements are exactly the trees read.
-std::vector<TokenList> split_statements(Cursor& body, bool& as_read) {
-  std::vector<TokenList> statements;
-  TokenList current = new_token_list();
+// The body after its inner attributes, split after every top-level `;`.
+// Groups are taken whole and never entered. A statement-ending `;` is alone
+// with the span it was read with: the input's own token when it is that
+// already, so `as_read` stays true while the statements are exactly the trees
+// read.
+std::vector<Statement> split_statements(Cursor& body, bool& as_read) {
+  std::vector<Statement> statements;
+  const std::span<const TokenItem> trees(body.tokens().items());
+  std::size_t start = body.position();
   as_read = true;
   while (!body.is_at_end()) {
-    const SourceSpan here = body.span_here();
+    const std::size_t here = body.position();
     const PunctToken* semicolon = body.peek_punct();
-    if (body.read_optional_semicolon()) {
-      if (semicolon->host_ref() != 0 && !semicolon->is_joint()) {
-        current.push_back(*semicolon);
-      } else {
-        as_read = false;
-        current.push_back(PunctToken(';', Spacing::Alone, here));
-      }
-      statements.push_back(std::move(current));
-      current = new_token_list();
+    if (!body.read_optional_semicolon()) {
+      body.next();
       continue;
     }
-    current.push_back(body.take_token_tree());
+    if (semicolon->host_ref() != 0 && !semicolon->is_joint()) {
+      statements.push_back(Statement{trees.subspan(start, here + 1 - start), std::nullopt});
+    } else {
+      as_read = false;
+      statements.push_back(Statement{trees.subspan(start, here - start),
+                                     PunctToken(';', Spacing::Alone, semicolon->span())});
+    }
+    start = here + 1;
   }
-  if (!is_empty_token_list(current)) statements.push_back(std::move(current));
+  if (start < trees.size()) statements.push_back(Statement{trees.subspan(start), std::nullopt});
   return statements;
 }
 
@@ -48,7 +50,8 @@ Result<EntryFn> parse_entry_fn(Cursor& cursor) {
     return cursor.error_here("expected `{`");
   }
   fn.brace = Brace{group->span()};
-  Cursor body = cursor.enter(*group);
+  fn.body = *group;
+  Cursor body = cursor.enter(fn.body);
   cursor.next();
 
   QM_TRY(fn.inner_attributes, read_inner_attributes(body));
@@ -56,6 +59,17 @@ Result<EntryFn> parse_entry_fn(Cursor& cursor) {
   fn.statements = split_statements(body, as_read);
   if (as_read && fn.inner_attributes.empty() && group->host_ref() != 0) fn.unchanged_body = *group;
   return fn;
+}
+
+void append_statement(const Statement& statement, TokenList& out) {
+  out.items().insert(out.items().end(), statement.trees.begin(), statement.trees.end());
+  if (statement.end) out.push_back(*statement.end);
+}
+
+TokenList statement_tokens(const Statement& statement) {
+  TokenList out = new_token_list();
+  append_statement(statement, out);
+  return out;
 }
 
 const Attribute* EntryFnAttrs::next() {

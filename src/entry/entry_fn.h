@@ -16,15 +16,33 @@ struct Brace {
   SourceSpan span;
 };
 
+// One statement of the body: trees of the body as they were read, and the `;`
+// that ends it when that `;` had to be made anew (it was joint to what
+// follows, or no compiler token). Views into the body's own contents, which
+// the EntryFn keeps alive.
+struct Statement {
+  std::span<const TokenItem> trees;
+  std::optional<PunctToken> end;
+
+  SourceSpan first_span() const { return trees.empty() ? end->span() : token_span(trees.front()); }
+  SourceSpan last_span() const { return end ? end->span() : token_span(trees.back()); }
+};
+
+// Appends the statement's trees and its `;`.
+void append_statement(const Statement& statement, TokenList& out);
+TokenList statement_tokens(const Statement& statement);
+
 struct EntryFn {
   std::vector<Attribute> outer_attributes;
   Visibility visibility;
   Signature signature;
   Brace brace;
   std::vector<Attribute> inner_attributes;
+  // The body group; it owns the trees the statements look at.
+  GroupToken body;
   // The body after its inner attributes as raw token runs, split after every
-  // top-level `;`.
-  std::vector<TokenList> statements;
+  // top-level `;`; none is empty.
+  std::vector<Statement> statements;
   // The body group as it came, kept when it holds exactly the statements (no
   // inner attribute, every `;` alone and from the input), so that it can go
   // back to the compiler unchanged.
@@ -34,7 +52,7 @@ struct EntryFn {
 // A read-only view of an EntryFn's body; must not outlive it.
 struct EntryFnBody {
   Brace brace;
-  std::span<const TokenList> statements;
+  std::span<const Statement> statements;
   const GroupToken* unchanged = nullptr;
 };
 
@@ -54,7 +72,7 @@ class EntryFnAttrs {
 inline EntryFnAttrs entry_fn_attrs(const EntryFn& fn) { return EntryFnAttrs(fn); }
 
 inline EntryFnBody entry_fn_body(const EntryFn& fn) {
-  return EntryFnBody{fn.brace, std::span<const TokenList>(fn.statements),
+  return EntryFnBody{fn.brace, std::span<const Statement>(fn.statements),
                      fn.unchanged_body ? &*fn.unchanged_body : nullptr};
 }
 // Appends one brace group, with the body's span, holding every statement.

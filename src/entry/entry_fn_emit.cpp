@@ -12,9 +12,12 @@ void emit_in_braces(const Brace& brace, TokenList inner, TokenList& out) {
   append_group_at(out, GroupDelimiter::Brace, std::move(inner), brace.span);
 }
 
-TokenList emit_statements(std::span<const TokenList> statements) {
+TokenList emit_statements(std::span<const Statement> statements) {
+  std::size_t size = 0;
+  for (const Statement& statement : statements) size += statement.trees.size() + 1;
   TokenList inner = new_token_list();
-  for (const TokenList& statement : statements) append_token_list(inner, statement);
+  inner.reserve(size);
+  for (const Statement& statement : statements) append_statement(statement, inner);
   return inner;
 }
 

@@ -17,13 +17,11 @@ struct BodySpans {
   SourceSpan end;
 };
 
-BodySpans body_spans(const std::vector<TokenList>& statements) {
-  if (statements.empty() || statements.back().empty()) {
-    return BodySpans{call_site_span(), call_site_span()};
-  }
-  const TokenList& last = statements.back();
+BodySpans body_spans(const std::vector<Statement>& statements) {
+  if (statements.empty()) return BodySpans{call_site_span(), call_site_span()};
+  const Statement& last = statements.back();
   // With a single tree, its span is both.
-  return BodySpans{token_span(last.front()), token_span(last.back())};
+  return BodySpans{last.first_span(), last.last_span()};
 }
 
 TokenList default_crate_path(SourceSpan start_span) {

@@ -77,7 +77,7 @@ void append_returning_block_at(TokenList& out, const TailParts& parts, SourceSpa
   append_token_list(block, parts.build_call);
   append_dot_at(block, span);
   TokenList message = new_token_list();
-  parse_text_at(message, "\"Failed building the Runtime\"", span);
+  append_string_literal_at(message, "Failed building the Runtime", span);
   append_call_at(block, "expect", std::move(message), span);
   append_dot_at(block, span);
   append_call_at(block, "block_on", clone_token_list(parts.body_ident), span);
@@ -88,7 +88,7 @@ void append_returning_block_at(TokenList& out, const TailParts& parts, SourceSpa
 // `{ panic ! ( "fell through checks" ) }`.
 void append_fallback_block_at(TokenList& out, SourceSpan span) {
   TokenList message = new_token_list();
-  parse_text_at(message, "\"fell through checks\"", span);
+  append_string_literal_at(message, "fell through checks", span);
   TokenList block = new_token_list();
   append_word_at(block, "panic", span);
   append_bang_at(block, span);

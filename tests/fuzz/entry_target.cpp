@@ -188,7 +188,7 @@ std::optional<std::string> trailing_error_message(const TokenList& tokens) {
   if (literal == nullptr) return std::nullopt;
   const LiteralNode node = classify_literal(*literal);
   if (node.kind != LiteralKind::String || literal->text().front() != '"') {
-    fail("compile error", "the message is not a plain string literal: " + literal->text());
+    fail("compile error", "the message is not a plain string literal: " + std::string(literal->text()));
   }
   std::string message = string_literal_value(node);
   if (message.empty() || !is_valid_utf8(message)) fail("compile error", "a broken message");

@@ -5,6 +5,7 @@
 
 #include "host/lexer.h"
 #include "tests/host/test_host.h"
+#include "tests/host/token_walk.h"
 
 namespace qm::fuzz {
 
@@ -108,46 +109,28 @@ std::vector<TokenStep> lexable_steps(const TokenList& tokens) {
 }  // namespace
 
 std::vector<TokenStep> flatten(const TokenList& tokens, bool drop_invisible) {
-  struct Level {
-    const TokenList* list;
-    std::size_t next;
-    const GroupToken* group;
-  };
   std::vector<TokenStep> steps;
-  std::vector<Level> stack{{&tokens, 0, nullptr}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.list->size()) {
-      const GroupToken* group = level.group;
-      stack.pop_back();
-      if (group != nullptr && !(drop_invisible && group->delimiter() == GroupDelimiter::None)) {
-        steps.push_back(TokenStep{TokenStep::Kind::Close, "", delimiter_detail(group->delimiter()),
-                                  group->span().index, group->span_open().index,
-                                  group->span_close().index});
-      }
-      continue;
-    }
-    const TokenItem& token = (*level.list)[level.next++];
-    if (const auto* group = as_group(token)) {
-      if (!(drop_invisible && group->delimiter() == GroupDelimiter::None)) {
-        steps.push_back(TokenStep{TokenStep::Kind::Open, "", delimiter_detail(group->delimiter()),
-                                  group->span().index, group->span_open().index,
-                                  group->span_close().index});
-      }
-      stack.push_back(Level{&group->stream(), 0, group});
-    } else if (const auto* ident = as_ident(token)) {
-      const std::uint32_t s = ident->span().index;
-      steps.push_back(TokenStep{TokenStep::Kind::Ident, ident->printed(), 0, s, s, s});
-    } else if (const auto* punct = as_punct(token)) {
-      const std::uint32_t s = punct->span().index;
-      steps.push_back(TokenStep{TokenStep::Kind::Punct, std::string(1, punct->ch()),
-                                static_cast<std::uint8_t>(punct->is_joint() ? 1 : 0), s, s, s});
-    } else {
-      const auto* literal = as_literal(token);
-      const std::uint32_t s = literal->span().index;
-      steps.push_back(TokenStep{TokenStep::Kind::Literal, literal->text(), 0, s, s, s});
-    }
-  }
+  const auto delimiter_step = [&](TokenStep::Kind kind, const GroupToken& group) {
+    if (drop_invisible && group.delimiter() == GroupDelimiter::None) return;
+    steps.push_back(TokenStep{kind, "", delimiter_detail(group.delimiter()), group.span().index,
+                              group.span_open().index, group.span_close().index});
+  };
+  testing::walk_tokens(
+      tokens,
+      [&](const TokenItem& token) {
+        const std::uint32_t s = token_span(token).index;
+        if (const auto* ident = as_ident(token)) {
+          steps.push_back(TokenStep{TokenStep::Kind::Ident, ident->printed(), 0, s, s, s});
+        } else if (const auto* punct = as_punct(token)) {
+          steps.push_back(TokenStep{TokenStep::Kind::Punct, std::string(1, punct->ch()),
+                                    static_cast<std::uint8_t>(punct->is_joint() ? 1 : 0), s, s, s});
+        } else {
+          steps.push_back(TokenStep{TokenStep::Kind::Literal,
+                                    std::string(as_literal(token)->text()), 0, s, s, s});
+        }
+      },
+      [&](const GroupToken& group) { delimiter_step(TokenStep::Kind::Open, group); },
+      [&](const GroupToken& group) { delimiter_step(TokenStep::Kind::Close, group); });
   return steps;
 }
 

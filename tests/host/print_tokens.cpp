@@ -1,9 +1,10 @@
-// Token lists as text for assertions, walked with an explicit stack.
+// Token lists as text for assertions.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/host/test_host.h"
+#include "tests/host/token_walk.h"
 
 namespace qm::testing {
 
@@ -26,7 +27,7 @@ std::pair<const char*, const char*> delimiters(GroupDelimiter delimiter) {
 std::string token_text(const TokenItem& token) {
   if (const auto* ident = as_ident(token)) return ident->printed();
   if (const auto* punct = as_punct(token)) return std::string(1, punct->ch());
-  if (const auto* literal = as_literal(token)) return literal->text();
+  if (const auto* literal = as_literal(token)) return std::string(literal->text());
   return {};
 }
 
@@ -35,33 +36,20 @@ std::string token_text(const TokenItem& token) {
 // invisible group's delimiters), both at the group's span.
 template <class Visit>
 void walk(const TokenList& tokens, Visit visit) {
-  struct Level {
-    const TokenList* list;
-    std::size_t next;
-    const GroupToken* group;
-  };
-  std::vector<Level> stack{{&tokens, 0, nullptr}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.list->size()) {
-      const GroupToken* group = level.group;
-      stack.pop_back();
-      if (group != nullptr && group->delimiter() != GroupDelimiter::None) {
-        visit(std::string(delimiters(group->delimiter()).second), group->span(), false);
-      }
-      continue;
-    }
-    const TokenItem& token = (*level.list)[level.next++];
-    if (const auto* group = as_group(token)) {
-      if (group->delimiter() != GroupDelimiter::None) {
-        visit(std::string(delimiters(group->delimiter()).first), group->span(), false);
-      }
-      stack.push_back({&group->stream(), 0, group});
-      continue;
-    }
-    const auto* punct = as_punct(token);
-    visit(token_text(token), token_span(token), punct != nullptr && punct->is_joint());
-  }
+  walk_tokens(
+      tokens,
+      [&](const TokenItem& token) {
+        const auto* punct = as_punct(token);
+        visit(token_text(token), token_span(token), punct != nullptr && punct->is_joint());
+      },
+      [&](const GroupToken& group) {
+        if (group.delimiter() == GroupDelimiter::None) return;
+        visit(std::string(delimiters(group.delimiter()).first), group.span(), false);
+      },
+      [&](const GroupToken& group) {
+        if (group.delimiter() == GroupDelimiter::None) return;
+        visit(std::string(delimiters(group.delimiter()).second), group.span(), false);
+      });
 }
 
 }  // namespace

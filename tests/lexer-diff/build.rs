@@ -1,11 +1,13 @@
 //! Builds the C++ core and the lexer's C export with CMake, and turns
 //! corpus.txt into one `lex_diff!` call per snippet for the test.
 
+#[path = "../../build_support/cmake.rs"]
+mod cmake;
+
 use std::env;
 use std::fmt::Write as _;
 use std::fs;
 use std::path::PathBuf;
-use std::process::Command;
 
 fn main() {
     let here = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
@@ -15,6 +17,7 @@ fn main() {
         root.join("host"),
         root.join("src"),
         root.join("CMakeLists.txt"),
+        root.join("build_support"),
         here.join("describe.cpp"),
         here.join("CMakeLists.txt"),
         here.join("corpus.txt"),
@@ -26,30 +29,8 @@ fn main() {
     }
 
     let build_dir = out_dir.join("cmake");
-    let cmake = env::var("CMAKE").unwrap_or_else(|_| "cmake".to_owned());
-    let mut configure = Command::new(&cmake);
-    configure
-        .arg("-S")
-        .arg(&here)
-        .arg("-B")
-        .arg(&build_dir)
-        .arg("-DCMAKE_BUILD_TYPE=Release")
-        .arg("-DQM_WERROR=OFF");
-    if !build_dir.join("CMakeCache.txt").exists() && has_ninja() {
-        configure.arg("-G").arg("Ninja");
-    }
-    run(&mut configure, "configuring the C++ core");
-    let jobs = env::var("NUM_JOBS").unwrap_or_else(|_| "1".to_owned());
-    run(
-        Command::new(&cmake).arg("--build").arg(&build_dir).args([
-            "--target",
-            "quova_lexer_describe",
-            "quova_core",
-            "--parallel",
-            &jobs,
-        ]),
-        "building the C++ core",
-    );
+    cmake::configure(&here, &build_dir, &[]);
+    cmake::build(&build_dir, &["quova_lexer_describe", "quova_core"]);
     println!("cargo:rustc-link-search=native={}", build_dir.display());
     println!(
         "cargo:rustc-link-search=native={}",
@@ -92,20 +73,4 @@ fn longest_hash_run(text: &str) -> usize {
         .map(|rest| rest.chars().take_while(|&c| c == '#').count())
         .max()
         .unwrap_or(0)
-}
-
-fn has_ninja() -> bool {
-    Command::new("ninja")
-        .arg("--version")
-        .output()
-        .map(|o| o.status.success())
-        .unwrap_or(false)
-}
-
-fn run(command: &mut Command, what: &str) {
-    match command.status() {
-        Ok(status) if status.success() => {}
-        Ok(status) => panic!("{what} failed ({status}): {command:?}"),
-        Err(error) => panic!("{what}: could not run {command:?}: {error}"),
-    }
 }

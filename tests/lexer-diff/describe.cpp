@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/lexer.h"
+#include "tests/host/token_walk.h"
 
 namespace {
 
@@ -54,29 +55,28 @@ class Describer {
   std::string quoted(qm::SourceSpan span) const { return "«" + source(ranges_[span.index]) + "»"; }
 
   void walk(const qm::TokenList& tokens) {
-    std::vector<std::pair<const qm::TokenList*, std::size_t>> stack{{&tokens, 0}};
-    while (!stack.empty()) {
-      auto& [list, next] = stack.back();
-      if (next == list->size()) {
-        stack.pop_back();
-        continue;
-      }
-      const qm::TokenItem& token = (*list)[next++];
-      out_.append(2 * (stack.size() - 1), ' ');
-      if (const auto* group = qm::as_group(token)) {
-        out_ += std::string("group ") + delimiter_name(group->delimiter()) + " " +
-                quoted(group->span()) + " " + quoted(group->span_open()) + " " +
-                quoted(group->span_close()) + "\n";
-        stack.emplace_back(&group->stream(), 0);
-      } else if (const auto* ident = qm::as_ident(token)) {
-        out_ += "ident " + ident->printed() + " " + quoted(ident->span()) + "\n";
-      } else if (const auto* punct = qm::as_punct(token)) {
-        out_ += std::string("punct ") + punct->ch() + (punct->is_joint() ? " joint " : " alone ") +
-                quoted(punct->span()) + "\n";
-      } else if (const auto* literal = qm::as_literal(token)) {
-        out_ += "literal " + literal->text() + " " + quoted(literal->span()) + "\n";
-      }
-    }
+    std::size_t depth = 0;
+    qm::testing::walk_tokens(
+        tokens,
+        [&](const qm::TokenItem& token) {
+          out_.append(2 * depth, ' ');
+          if (const auto* ident = qm::as_ident(token)) {
+            out_ += "ident " + ident->printed() + " " + quoted(ident->span()) + "\n";
+          } else if (const auto* punct = qm::as_punct(token)) {
+            out_ += std::string("punct ") + punct->ch() + (punct->is_joint() ? " joint " : " alone ") +
+                    quoted(punct->span()) + "\n";
+          } else if (const auto* literal = qm::as_literal(token)) {
+            out_ += "literal " + std::string(literal->text()) + " " + quoted(literal->span()) + "\n";
+          }
+        },
+        [&](const qm::GroupToken& group) {
+          out_.append(2 * depth, ' ');
+          out_ += std::string("group ") + delimiter_name(group.delimiter()) + " " +
+                  quoted(group.span()) + " " + quoted(group.span_open()) + " " +
+                  quoted(group.span_close()) + "\n";
+          ++depth;
+        },
+        [&](const qm::GroupToken&) { --depth; });
   }
 
   std::string_view text_;

@@ -16,7 +16,9 @@ using testing::parse_fn;
 
 std::vector<std::string> printed_statements(const EntryFn& fn) {
   std::vector<std::string> out;
-  for (const TokenList& statement : fn.statements) out.push_back(print_tokens(statement));
+  for (const Statement& statement : fn.statements) {
+    out.push_back(print_tokens(statement_tokens(statement)));
+  }
   return out;
 }
 
@@ -57,14 +59,15 @@ TEST(EntryFnParse, StatementSemicolonIsAloneWithTheReadSpan) {
   const EntryFn fn = parse_fn(sources, item);
   ASSERT_EQ(fn.statements.size(), 3u);
   for (std::size_t i = 0; i < 2; ++i) {
-    const auto* semi = as_punct(fn.statements[i].back());
+    const TokenList statement = statement_tokens(fn.statements[i]);
+    const auto* semi = as_punct(statement.back());
     ASSERT_NE(semi, nullptr);
     EXPECT_EQ(semi->ch(), ';');
     EXPECT_EQ(semi->spacing(), Spacing::Alone);
   }
   // The two semicolons keep their own places in the source.
-  const auto first = sources.span_range(token_span(fn.statements[0].back()));
-  const auto second = sources.span_range(token_span(fn.statements[1].back()));
+  const auto first = sources.span_range(fn.statements[0].last_span());
+  const auto second = sources.span_range(fn.statements[1].last_span());
   EXPECT_EQ(first.first, item.find(";;"));
   EXPECT_EQ(second.first, item.find(";;") + 1);
 }

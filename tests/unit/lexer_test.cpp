@@ -30,7 +30,7 @@ std::string shape(const TokenList& tokens) {
     } else if (const auto* punct = qm::as_punct(token)) {
       out += std::string("P:") + punct->ch() + (punct->is_joint() ? "~" : "");
     } else if (const auto* literal = qm::as_literal(token)) {
-      out += "L:" + literal->text();
+      out += "L:" + std::string(literal->text());
     }
   }
   return out;

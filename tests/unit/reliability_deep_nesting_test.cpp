@@ -79,7 +79,7 @@ std::string trailing_error(const TokenList& out) {
   const auto* group = as_group(out.back());
   if (group == nullptr || group->stream().size() != 1) return "";
   const auto* literal = as_literal(group->stream().front());
-  return literal != nullptr ? literal->text() : "";
+  return literal != nullptr ? std::string(literal->text()) : "";
 }
 
 // A synchronous function: `fn` (after the test attribute, for tests) with no

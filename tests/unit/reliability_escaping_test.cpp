@@ -36,7 +36,7 @@ std::string error_literal(const TokenList& out) {
   const auto* group = as_group(out.back());
   if (group == nullptr || group->stream().size() != 1) return "<no compile error>";
   const auto* literal = as_literal(group->stream().front());
-  return literal != nullptr ? literal->text() : "<no literal>";
+  return literal != nullptr ? std::string(literal->text()) : "<no literal>";
 }
 
 bool has_raw_ascii_control(const std::string& text) {

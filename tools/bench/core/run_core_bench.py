@@ -4,7 +4,10 @@
 Each benchmark runs several times, interleaved at random with the others, and
 the median is kept. For every family measured at 1,000, 10,000 and 100,000
 tokens the spread of the time per token is printed as max/min; with --check the
-script fails when a spread exceeds the limit (1.3 by default).
+script fails when a spread exceeds the limit (1.3 by default). A family that is
+also measured at size 0 (the entries with an empty body) has a fixed cost per
+call; for it the spread checked is that of the time per token beyond the fixed
+cost, and the raw spread is printed beside it.
 
     tools/bench/core/run_core_bench.py [--binary build/bench/quova_core_bench]
         [--repetitions 5] [--cpu 3] [--check] [--filter REGEX]
@@ -70,17 +73,36 @@ def main() -> int:
             print(f"{family:<34}{size:>8}{int(bench['tokens']):>9}{call:>11.1f} {unit:<2}"
                   f"{per_token[size]:>10.1f}")
         scaled = [per_token[s] for s in (1000, 10000, 100000) if s in per_token]
-        if len(scaled) == 3:
-            spread = max(scaled) / min(scaled)
-            verdict = "ok" if spread <= args.limit else f"over {args.limit}"
-            print(f"{'':<34}{'spread 1k..100k: ' + format(spread, '.2f') + ' (' + verdict + ')':>41}")
-            if spread > args.limit:
-                too_wide.append(family)
+        if len(scaled) != 3:
+            continue
+        spread = max(scaled) / min(scaled)
+        checked = spread
+        line = f"spread 1k..100k: {spread:.2f}"
+        if 0 in runs:
+            # Size 0 is the same call with an empty body: what every expansion
+            # pays whatever its size. The rest is what grows with the tokens.
+            fixed = runs[0]
+            beyond = [marginal(runs[s], fixed) for s in (1000, 10000, 100000)]
+            checked = max(beyond) / min(beyond)
+            line = (f"fixed {fixed['real_time']:.0f} {fixed['time_unit']}; beyond it "
+                    f"{' / '.join(format(b, '.1f') for b in beyond)} ns/token, spread "
+                    f"{checked:.2f}; raw spread {spread:.2f}")
+        verdict = "ok" if checked <= args.limit else f"over {args.limit}"
+        print(f"{'':<4}{line} ({verdict})")
+        if checked > args.limit:
+            too_wide.append(family)
     if too_wide:
         print(f"\ntime per token not flat within {args.limit}x: {', '.join(too_wide)}")
         if args.check:
             return 1
     return 0
+
+
+def marginal(bench: dict, fixed: dict) -> float:
+    """Nanoseconds per token of `bench` beyond the fixed cost of `fixed`."""
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    extra = bench["real_time"] * scale[bench["time_unit"]] - fixed["real_time"] * scale[fixed["time_unit"]]
+    return extra / (bench["tokens"] - fixed["tokens"])
 
 
 if __name__ == "__main__":
