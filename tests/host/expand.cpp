@@ -179,6 +179,8 @@ class Decoder {
     return out;
   }
 
+  std::size_t groups_handed_back() const { return groups_handed_back_; }
+
  private:
   std::string text_of(const qm_record& record) const {
     const std::size_t offset = record.text_offset;
@@ -198,11 +200,12 @@ class Decoder {
     return SourceSpan{index};
   }
 
-  TokenItem make(const qm_record& record, std::vector<std::optional<TokenItem>>& built) const {
+  TokenItem make(const qm_record& record, std::vector<std::optional<TokenItem>>& built) {
     if (record.handle != 0) {
       const TokenItem* original = host_.lookup(record.handle);
       if (original == nullptr) malformed("unknown handle " + std::to_string(record.handle));
       if (kind_of(*original) != record.kind) malformed("a handle names a token of another kind");
+      if (record.kind == QM_TOKEN_GROUP) ++groups_handed_back_;
       return *original;
     }
     const SourceSpan at = span(record.span);
@@ -244,6 +247,7 @@ class Decoder {
   const qm_stream& stream_;
   const Host& host_;
   const SourceMap& sources_;
+  std::size_t groups_handed_back_ = 0;
 };
 
 struct ResultGuard {
@@ -279,7 +283,9 @@ Expansion expand(qm_entry_id entry, std::string_view args, std::string_view inpu
     return expansion;
   }
   if (result->status != QM_STATUS_TOKENS) malformed("unknown result status");
-  expansion.output = Decoder(result->stream, host, sources).decode();
+  Decoder decoder(result->stream, host, sources);
+  expansion.output = decoder.decode();
+  expansion.groups_handed_back = decoder.groups_handed_back();
   return expansion;
 }
 

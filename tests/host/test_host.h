@@ -42,6 +42,8 @@ struct Expansion {
   std::string panic_message;
   TokenList output;
   std::size_t groups_opened = 0;
+  // Groups of the output that went back by handle, exactly as they came in.
+  std::size_t groups_handed_back = 0;
   // The output as text (print_tokens).
   std::string text() const;
 };

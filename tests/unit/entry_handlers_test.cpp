@@ -198,5 +198,24 @@ TEST(EntryHandlers, StatementGroupsOfABigBodyAreNeverOpened) {
   }
 }
 
+// A body that the rewrite leaves as it is goes back to the compiler as the
+// very group that came in, however many groups it holds; one it must change
+// (here a `;` joint to the next) is written anew, and its own groups go back
+// one by one.
+TEST(EntryHandlers, AnUnchangedBodyGoesBackAsTheGroupThatCameIn) {
+  for (const qm_entry_id entry : {QM_ENTRY_MAIN, QM_ENTRY_TEST}) {
+    const auto handed_back = [entry](const std::string& body) {
+      SourceMap sources;
+      const auto expansion = qm::testing::expand(entry, "", "async fn main() " + body, sources);
+      EXPECT_FALSE(expansion.panicked) << expansion.panic_message;
+      return expansion.groups_handed_back;
+    };
+    const std::size_t unchanged = handed_back("{ let a = (1, [2]); f(a); a }");
+    EXPECT_EQ(handed_back("{ a }"), unchanged);
+    // The body is no longer one of them, its `(1, [2])` and `(a)` are.
+    EXPECT_EQ(handed_back("{ let a = (1, [2]);; f(a); a }"), unchanged - 1 + 2);
+  }
+}
+
 }  // namespace
 }  // namespace qm::entry

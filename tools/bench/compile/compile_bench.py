@@ -255,7 +255,10 @@ def compile_once(command: list[str]) -> dict[str, float]:
 # --- measuring ----------------------------------------------------------------------
 
 
-def measure(tools: Tools, crates: dict[str, Path], work: Path, rounds: int) -> dict[str, list]:
+def measure(tools: Tools, crates: dict[str, Path], work: Path, calls_file: Path,
+            rounds: int) -> tuple[dict[str, list], list[dict]]:
+    """The compiles of every round, and the core's time measured in the same
+    rounds, so that both see the machine in the same state."""
     out_dir = work / "out"
     out_dir.mkdir(parents=True, exist_ok=True)
     commands = {v: compile_command(tools, v, crates[v], out_dir) for v in VARIANTS}
@@ -263,18 +266,22 @@ def measure(tools: Tools, crates: dict[str, Path], work: Path, rounds: int) -> d
     for variant in VARIANTS:
         compile_once(commands[variant])
     samples: dict[str, list] = {v: [] for v in VARIANTS}
+    core: list[dict] = []
     for round_index in range(rounds):
         # Each round starts one variant later, so no variant always runs first.
         order = VARIANTS[round_index % 4:] + VARIANTS[:round_index % 4]
         for variant in order:
             samples[variant].append(compile_once(commands[variant]))
+        core.append(time_core(tools, calls_file))
         log(f"round {round_index + 1}/{rounds}: " + ", ".join(
-            f"{v} {samples[v][-1]['macro_expand_crate']:.3f}s" for v in VARIANTS))
-    return samples
+            f"{v} {samples[v][-1]['macro_expand_crate']:.3f}s" for v in VARIANTS)
+            + f", core {core[-1]['best_seconds'] * 1e3:.1f}ms")
+    return samples, core
 
 
 def time_core(tools: Tools, calls_file: Path) -> dict:
-    result = run([str(tools.expand_tool), "--time", "20"], input=calls_file.read_text())
+    """The best of a few runs of the core alone over every call."""
+    result = run([str(tools.expand_tool), "--time", "5"], input=calls_file.read_text())
     return json.loads(result.stdout)
 
 
@@ -299,7 +306,8 @@ def median_of(samples: list[dict], key: str) -> float:
     return statistics.median(s.get(key, 0.0) for s in samples)
 
 
-def report(samples: dict[str, list], core: dict, count: int, opt_level: int) -> dict:
+def report(samples: dict[str, list], core_rounds: list[dict], count: int,
+           opt_level: int) -> dict:
     expand = {v: median_of(samples[v], "macro_expand_crate") for v in VARIANTS}
     total = {v: median_of(samples[v], "total") for v in VARIANTS}
     spread = {v: (min(s["macro_expand_crate"] for s in samples[v]),
@@ -319,22 +327,24 @@ def report(samples: dict[str, list], core: dict, count: int, opt_level: int) -> 
         return x / y if y > 0 else float("inf")
 
     a_c, a_d = ratio(overhead["a"], overhead["c"]), ratio(overhead["a"], overhead["d"])
-    core_seconds = core["best_seconds"]
+    core = core_rounds[0]
+    core_seconds = statistics.median(c["best_seconds"] for c in core_rounds)
     print(f"\noverhead ratio a/c = {a_c:.2f} (goal: at most 1.2), a/d = {a_d:.2f}")
     # Interference from other work on the machine only ever adds time, so the
     # minimums are a second, steadier estimate.
     low = {v: spread[v][0] - spread["b"][0] for v in ("a", "c", "d")}
     print(f"from the minimums: overhead a {low['a']:.3f} s, c {low['c']:.3f} s, d {low['d']:.3f} s; "
           f"a/c = {ratio(low['a'], low['c']):.2f}, a/d = {ratio(low['a'], low['d']):.2f}")
-    print(f"C++ core alone on the same {core['calls']} calls ({core['token_trees']} token trees): "
-          f"{core_seconds * 1e3:.1f} ms, {core_seconds / count * 1e6:.2f} us per function")
+    print(f"C++ core alone on the same {core['calls']} calls ({core['token_trees']} token trees), "
+          f"median over the rounds: {core_seconds * 1e3:.1f} ms, "
+          f"{core_seconds / count * 1e6:.2f} us per function")
     rest = overhead["a"] - core_seconds
     print(f"core share of a's overhead: {ratio(core_seconds, overhead['a']) * 100:.1f}%; "
           f"core / rest of the expansion (bridge conversion) = {ratio(core_seconds, rest):.3f} "
           "(goal: under 0.1)")
     return {"functions": count, "macro_opt_level": opt_level, "macro_expand_median": expand,
             "total_median": total, "overhead_over_b": overhead, "ratio_a_c": a_c, "ratio_a_d": a_d,
-            "core_seconds": core_seconds, "samples": samples}
+            "core_seconds": core_seconds, "core_rounds": core_rounds, "samples": samples}
 
 
 def main() -> None:
@@ -360,8 +370,8 @@ def main() -> None:
     work.mkdir(parents=True, exist_ok=True)
     tools = build_tools(args, work)
     crates, calls_file = write_crates(tools, work, args.functions)
-    samples = measure(tools, crates, work, args.rounds)
-    results = report(samples, time_core(tools, calls_file), args.functions, args.macro_opt_level)
+    samples, core_rounds = measure(tools, crates, work, calls_file, args.rounds)
+    results = report(samples, core_rounds, args.functions, args.macro_opt_level)
     if args.build_time:
         log("timing clean builds of quova-macros (default toolchain)")
         results["clean_build"] = clean_build_time(work)
