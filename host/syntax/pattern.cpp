@@ -12,6 +12,42 @@
 
 namespace qm {
 
+KeywordToken keyword_token(const IdentToken& ident) {
+  return KeywordToken{ident.span(), ident.host_ref()};
+}
+
+IdentToken keyword_ident(const KeywordToken& keyword, std::string_view word) {
+  return IdentToken(word, false, keyword.span, keyword.host_ref);
+}
+
+PatternParts& Pattern::parts() {
+  if (!parts_) parts_ = std::make_unique<PatternParts>();
+  return *parts_;
+}
+
+const PatternParts& Pattern::parts() const {
+  static const PatternParts none;
+  return parts_ ? *parts_ : none;
+}
+
+Pattern::Pattern(const Pattern& other)
+    : kind(other.kind),
+      tokens(other.tokens),
+      by_ref(other.by_ref),
+      mutability(other.mutability),
+      name(other.name),
+      at(other.at),
+      lead(other.lead),
+      elems(other.elems),
+      parts_(other.parts_ ? std::make_unique<PatternParts>(*other.parts_) : nullptr) {}
+
+Pattern& Pattern::operator=(const Pattern& other) {
+  if (this != &other) *this = Pattern(other);
+  return *this;
+}
+
+Pattern::~Pattern() = default;
+
 namespace {
 
 using pattern_parts::new_node;
@@ -172,7 +208,7 @@ Result<Node> read_reference(Cursor& cursor) {
   node->lead = *cursor.peek_punct();
   cursor.next();
   if (cursor.peek_word("mut")) {
-    node->mutability = *cursor.peek_ident();
+    node->mutability = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
   QM_TRY(Node inner, read_node(cursor, false));
@@ -204,7 +240,7 @@ Result<Node> read_invisible(Cursor& cursor) {
   Cursor inner = cursor.enter(group);
   QM_TRY(Node node, read_alternatives(inner));
   if (!inner.is_at_end()) return unexpected_token(inner);
-  node->invisible.push_back(group);
+  node->parts().invisible.push_back(group);
   return node;
 }
 
@@ -301,7 +337,7 @@ Result<Node> read_alternatives(Cursor& cursor) {
   node->lead = lead;
   node->elems.push_back(std::move(*first));
   while (at_alternative_bar(cursor)) {
-    node->puncts.push_back(*cursor.peek_punct());
+    node->parts().puncts.push_back(*cursor.peek_punct());
     cursor.next();
     QM_TRY(Node next, read_node(cursor, true));
     node->elems.push_back(std::move(*next));
@@ -312,11 +348,11 @@ Result<Node> read_alternatives(Cursor& cursor) {
 Result<Node> read_ident_binding(Cursor& cursor, bool allow_at) {
   Node node = new_node(PatternKind::Ident);
   if (cursor.peek_word("ref")) {
-    node->by_ref = *cursor.peek_ident();
+    node->by_ref = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
   if (cursor.peek_word("mut")) {
-    node->mutability = *cursor.peek_ident();
+    node->mutability = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
   QM_TRY(node->name, read_plain_identifier(cursor));

@@ -2,7 +2,10 @@
 // the spans they were read with.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cursor.h"
@@ -37,24 +40,22 @@ struct FieldPattern {
   std::vector<Pattern> pattern;  // exactly one
 };
 
-struct Pattern {
-  PatternKind kind = PatternKind::Wild;
-  // Leaf kinds (ConstBlock, Literal, Macro, Path, Range, Rest, Verbatim, Wild):
-  // every token. Struct and TupleStruct: the path. Typed: the `:` and the type.
-  TokenList tokens;
-  // Ident.
-  std::optional<IdentToken> by_ref;
-  std::optional<IdentToken> mutability;  // Ident: `mut`; Reference: `mut` after `&`
-  IdentToken name;
-  std::optional<PunctToken> at;
-  // Reference: the `&`. Or: the leading `|`, if any.
-  std::optional<PunctToken> lead;
+// A keyword read where only one word can stand (`ref`, `mut`): the token's
+// span and handle, its text following from its place.
+struct KeywordToken {
+  SourceSpan span;
+  std::uint32_t host_ref = 0;
+};
+KeywordToken keyword_token(const IdentToken& ident);
+IdentToken keyword_ident(const KeywordToken& keyword, std::string_view word);
+
+// What only some patterns have: those that open a group, alternatives, and
+// patterns read from invisible groups. Kept apart, so that the many plain
+// bindings of a large pattern stay small.
+struct PatternParts {
   // Paren, Slice, Tuple, TupleStruct, Struct: the delimited group as read
   // (delimiter and spans; its contents are printed from the subpatterns).
   std::optional<GroupToken> group;
-  // Subpatterns in written order: the Ident's after `@`, the Reference's, the
-  // Paren's, the Typed's, every alternative or element.
-  std::vector<Pattern> elems;
   // The separators between (and after) elements or fields: `,` or `|`.
   std::vector<PunctToken> puncts;
   // Struct.
@@ -63,6 +64,38 @@ struct Pattern {
   // Invisible groups that the pattern was read from (as a macro's `$p:pat`
   // arrives), innermost first; printing writes them back around the pattern.
   std::vector<GroupToken> invisible;
+};
+
+struct Pattern {
+  PatternKind kind = PatternKind::Wild;
+  // Leaf kinds (ConstBlock, Literal, Macro, Path, Range, Rest, Verbatim, Wild):
+  // every token. Struct and TupleStruct: the path. Typed: the `:` and the type.
+  TokenList tokens;
+  // Ident.
+  std::optional<KeywordToken> by_ref;
+  std::optional<KeywordToken> mutability;  // Ident: `mut`; Reference: `mut` after `&`
+  IdentToken name;
+  std::optional<PunctToken> at;
+  // Reference: the `&`. Or: the leading `|`, if any.
+  std::optional<PunctToken> lead;
+  // Subpatterns in written order: the Ident's after `@`, the Reference's, the
+  // Paren's, the Typed's, every alternative or element.
+  std::vector<Pattern> elems;
+
+  // The parts, made on first use.
+  PatternParts& parts();
+  // The parts, or empty ones when the pattern has none.
+  const PatternParts& parts() const;
+
+  Pattern() = default;
+  Pattern(Pattern&&) noexcept = default;
+  Pattern& operator=(Pattern&&) noexcept = default;
+  Pattern(const Pattern& other);
+  Pattern& operator=(const Pattern& other);
+  ~Pattern();
+
+ private:
+  std::unique_ptr<PatternParts> parts_;
 };
 
 // The single-pattern reading: one pattern without top-level alternatives.

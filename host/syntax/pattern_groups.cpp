@@ -1,6 +1,7 @@
 // Reading the patterns that open a group: parenthesized, tuple, slice,
 // tuple-struct and struct patterns.
 #include <string>
+#include <utility>
 
 #include "attribute.h"
 #include "identifier.h"
@@ -21,7 +22,7 @@ const GroupToken& take_group(Cursor& cursor, Pattern& pattern) {
   const GroupToken& group = *cursor.peek_group();
   cursor.next();
   (void)group.stream();
-  pattern.group = group;
+  pattern.parts().group = group;
   return group;
 }
 
@@ -33,7 +34,7 @@ void reserve_elements(const Cursor& inner, Pattern& pattern) {
     if (is_punct(token, ',')) ++commas;
   }
   pattern.elems.reserve(commas + 1);
-  pattern.puncts.reserve(commas);
+  pattern.parts().puncts.reserve(commas);
 }
 
 // `p, q, ...` with an optional trailing comma, each element a pattern that
@@ -45,7 +46,7 @@ Status read_elements(Cursor& inner, char close, Pattern& pattern) {
     pattern.elems.push_back(std::move(*element));
     if (inner.is_at_end()) break;
     if (!inner.peek_punct_char(',')) return inner.error_here(expected_separator(close));
-    pattern.puncts.push_back(*inner.peek_punct());
+    pattern.parts().puncts.push_back(*inner.peek_punct());
     inner.next();
   }
   return success();
@@ -110,15 +111,15 @@ Status read_fields(Cursor& inner, Pattern& pattern) {
     if (at_rest(inner)) {
       inner.next();
       inner.next();
-      pattern.rest = inner.taken_since(start);
+      pattern.parts().rest = inner.taken_since(start);
       if (!inner.is_at_end()) return inner.error_here("expected `}`");
       break;
     }
     QM_TRY(FieldPattern field, read_field(inner, inner.taken_since(start)));
-    pattern.fields.push_back(std::move(field));
+    pattern.parts().fields.push_back(std::move(field));
     if (inner.is_at_end()) break;
     if (!inner.peek_punct_char(',')) return inner.error_here(expected_separator('}'));
-    pattern.puncts.push_back(*inner.peek_punct());
+    pattern.parts().puncts.push_back(*inner.peek_punct());
     inner.next();
   }
   return success();
@@ -129,7 +130,7 @@ Status read_fields(Cursor& inner, Pattern& pattern) {
 Result<Node> read_paren_or_tuple(Cursor& cursor) {
   QM_TRY(Node node, read_element_group(cursor, PatternKind::Tuple, ')', TokenList{}));
   // One pattern and no comma is a parenthesized pattern, unless it is `..`.
-  if (node->elems.size() == 1 && node->puncts.empty() &&
+  if (node->elems.size() == 1 && std::as_const(*node).parts().puncts.empty() &&
       node->elems.front().kind != PatternKind::Rest) {
     node->kind = PatternKind::Paren;
   }

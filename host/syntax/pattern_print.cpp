@@ -65,18 +65,19 @@ void print_separated(const std::vector<Pattern>& elems, const std::vector<PunctT
   }
 }
 
-void print_struct_contents(const Pattern& pattern, TokenList& out) {
-  for (std::size_t i = 0; i < pattern.fields.size(); ++i) {
-    const FieldPattern& field = pattern.fields[i];
+void print_struct_contents(const PatternParts& parts, TokenList& out) {
+  for (std::size_t i = 0; i < parts.fields.size(); ++i) {
+    const FieldPattern& field = parts.fields[i];
     out.append(field.attrs);
     out.append(field.member);
     for (const Pattern& inner : field.pattern) print_pattern(inner, out);
-    if (i < pattern.puncts.size()) out.push_back(pattern.puncts[i]);
+    if (i < parts.puncts.size()) out.push_back(parts.puncts[i]);
   }
-  out.append(pattern.rest);
+  out.append(parts.rest);
 }
 
 void print_kind(const Pattern& pattern, TokenList& out) {
+  const PatternParts& parts = pattern.parts();
   switch (pattern.kind) {
     case PatternKind::ConstBlock:
     case PatternKind::Literal:
@@ -89,19 +90,19 @@ void print_kind(const Pattern& pattern, TokenList& out) {
       out.append(pattern.tokens);
       return;
     case PatternKind::Ident:
-      if (pattern.by_ref) out.push_back(*pattern.by_ref);
-      if (pattern.mutability) out.push_back(*pattern.mutability);
+      if (pattern.by_ref) out.push_back(keyword_ident(*pattern.by_ref, "ref"));
+      if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
       out.push_back(pattern.name);
       if (pattern.at) out.push_back(*pattern.at);
       for (const Pattern& sub : pattern.elems) print_pattern(sub, out);
       return;
     case PatternKind::Or:
       if (pattern.lead) out.push_back(*pattern.lead);
-      print_separated(pattern.elems, pattern.puncts, out);
+      print_separated(pattern.elems, parts.puncts, out);
       return;
     case PatternKind::Reference:
       if (pattern.lead) out.push_back(*pattern.lead);
-      if (pattern.mutability) out.push_back(*pattern.mutability);
+      if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
       for (const Pattern& inner : pattern.elems) print_pattern(inner, out);
       return;
     case PatternKind::Typed:
@@ -113,21 +114,21 @@ void print_kind(const Pattern& pattern, TokenList& out) {
     case PatternKind::TupleStruct: {
       out.append(pattern.tokens);
       TokenList contents;
-      print_separated(pattern.elems, pattern.puncts, contents);
-      emit_group(pattern.group, GroupDelimiter::Parenthesis, std::move(contents), out);
+      print_separated(pattern.elems, parts.puncts, contents);
+      emit_group(parts.group, GroupDelimiter::Parenthesis, std::move(contents), out);
       return;
     }
     case PatternKind::Slice: {
       TokenList contents;
-      print_separated(pattern.elems, pattern.puncts, contents);
-      emit_group(pattern.group, GroupDelimiter::Bracket, std::move(contents), out);
+      print_separated(pattern.elems, parts.puncts, contents);
+      emit_group(parts.group, GroupDelimiter::Bracket, std::move(contents), out);
       return;
     }
     case PatternKind::Struct: {
       out.append(pattern.tokens);
       TokenList contents;
-      print_struct_contents(pattern, contents);
-      emit_group(pattern.group, GroupDelimiter::Brace, std::move(contents), out);
+      print_struct_contents(parts, contents);
+      emit_group(parts.group, GroupDelimiter::Brace, std::move(contents), out);
       return;
     }
   }
@@ -136,18 +137,19 @@ void print_kind(const Pattern& pattern, TokenList& out) {
 }  // namespace
 
 void print_pattern(const Pattern& pattern, TokenList& out) {
-  if (pattern.invisible.empty()) {
+  const std::vector<GroupToken>& invisible = pattern.parts().invisible;
+  if (invisible.empty()) {
     print_kind(pattern, out);
     return;
   }
   TokenList wrapped;
   print_kind(pattern, wrapped);
-  for (std::size_t i = 0; i + 1 < pattern.invisible.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < invisible.size(); ++i) {
     TokenList outer;
-    emit_group(pattern.invisible[i], std::move(wrapped), outer);
+    emit_group(invisible[i], std::move(wrapped), outer);
     wrapped = std::move(outer);
   }
-  emit_group(pattern.invisible.back(), std::move(wrapped), out);
+  emit_group(invisible.back(), std::move(wrapped), out);
 }
 
 TokenList pattern_into_tokens(Pattern pattern) {

@@ -33,7 +33,7 @@ void strip_binding_modes(Pattern& pattern) {
       for (Pattern& element : pattern.elems) strip_binding_modes(element);
       return;
     case PatternKind::Struct:
-      for (FieldPattern& field : pattern.fields) {
+      for (FieldPattern& field : pattern.parts().fields) {
         for (Pattern& inner : field.pattern) strip_binding_modes(inner);
       }
       return;

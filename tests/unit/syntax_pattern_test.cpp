@@ -143,13 +143,13 @@ TEST(SyntaxPatternTest, KeepsTheParts) {
 
   Result<Pattern> fields = parse_one_pattern(sources.lex("S { #[a] ref x, 0: y, .. }"));
   ASSERT_TRUE(fields.ok());
-  ASSERT_EQ(fields->fields.size(), 2u);
-  EXPECT_EQ(print_tokens(fields->fields[0].attrs), "# [ a ]");
-  EXPECT_TRUE(fields->fields[0].member.empty());
-  EXPECT_TRUE(fields->fields[0].pattern.at(0).by_ref);
-  EXPECT_EQ(print_tokens(fields->fields[1].member), "0 :");
-  EXPECT_EQ(print_tokens(fields->rest), "..");
-  EXPECT_EQ(fields->puncts.size(), 2u);
+  ASSERT_EQ(fields->parts().fields.size(), 2u);
+  EXPECT_EQ(print_tokens(fields->parts().fields[0].attrs), "# [ a ]");
+  EXPECT_TRUE(fields->parts().fields[0].member.empty());
+  EXPECT_TRUE(fields->parts().fields[0].pattern.at(0).by_ref);
+  EXPECT_EQ(print_tokens(fields->parts().fields[1].member), "0 :");
+  EXPECT_EQ(print_tokens(fields->parts().rest), "..");
+  EXPECT_EQ(fields->parts().puncts.size(), 2u);
 }
 
 TEST(SyntaxPatternTest, PassesUnchangedGroupsBackAsRead) {
@@ -193,7 +193,7 @@ TEST(SyntaxPatternTest, ReadsThroughInvisibleGroups) {
   Result<Pattern> pattern = parse_one_pattern(input);
   ASSERT_TRUE(pattern.ok()) << error_text(pattern.error(), sources);
   EXPECT_EQ(pattern->kind, PatternKind::Or);
-  ASSERT_EQ(pattern->invisible.size(), 1u);
+  ASSERT_EQ(pattern->parts().invisible.size(), 1u);
   const TokenList printed = pattern_into_tokens(pattern.value());
   ASSERT_EQ(printed.size(), 1u);
   ASSERT_NE(as_group(printed[0]), nullptr);
