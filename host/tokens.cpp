@@ -1,7 +1,7 @@
 #include "tokens.h"
 
-#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "panic.h"
 
@@ -135,8 +135,6 @@ TokenList& TokenList::operator=(TokenList&& other) noexcept {
   return *this;
 }
 
-TokenList::~TokenList() { release_nested(); }
-
 void TokenList::clear() {
   release_nested();
   items_.clear();
@@ -175,25 +173,26 @@ class PendingContents {
 }  // namespace
 
 // Contents that this list alone holds are taken out level by level, so that no
-// destructor below ever has a nested list of its own left to destroy.
+// destructor below ever has a nested list of its own left to destroy. Contents
+// without tokens (most often an input group never opened) end where they are.
 void TokenList::release_nested() {
-  // Most lists hold no group that is theirs alone, and have nothing to do.
-  const auto holds_alone = [](TokenItem& item) {
-    auto* group = std::get_if<GroupToken>(&item);
-    return group != nullptr && group->contents_.is_unique();
-  };
-  if (std::none_of(items_.begin(), items_.end(), holds_alone)) return;
-  PendingContents pending;
+  std::optional<PendingContents> pending;
   auto collect = [&pending](std::vector<TokenItem>& items) {
     for (auto& item : items) {
-      if (auto* group = std::get_if<GroupToken>(&item)) {
-        if (group->contents_.is_unique()) pending.push(std::move(group->contents_));
+      auto* group = std::get_if<GroupToken>(&item);
+      if (group == nullptr || !group->contents_.is_unique()) continue;
+      if (group->contents_.get()->list.items_.empty()) {
+        group->contents_ = ContentsRef{};
+        continue;
       }
+      if (!pending) pending.emplace();
+      pending->push(std::move(group->contents_));
     }
   };
   collect(items_);
+  if (!pending) return;
   ContentsRef contents;
-  while (pending.pop(contents)) {
+  while (pending->pop(contents)) {
     collect(contents.get()->list.items_);
     contents = ContentsRef{};
   }

@@ -176,7 +176,10 @@ class TokenList {
   TokenList(TokenList&&) noexcept = default;
   TokenList& operator=(const TokenList&) = default;
   TokenList& operator=(TokenList&&) noexcept;
-  ~TokenList();
+  ~TokenList() {
+    // Many lists an expansion makes stay empty; they need no walk.
+    if (!items_.empty()) release_nested();
+  }
 
   bool empty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
