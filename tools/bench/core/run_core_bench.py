@@ -2,7 +2,7 @@
 """Runs the core benchmarks and prints the time per token of each family.
 
 Each benchmark runs several times, interleaved at random with the others, and
-the median is kept. For every family measured at 1,000, 10,000 and 100,000
+the median is kept (or, with --statistic min, the fastest repetition). For every family measured at 1,000, 10,000 and 100,000
 tokens the spread of the time per token is printed as max/min; with --check the
 script fails when a spread exceeds the limit (1.3 by default). A family that is
 also measured at size 0 (the entries with an empty body) has a fixed cost per
@@ -36,13 +36,17 @@ def main() -> int:
     parser.add_argument("--limit", type=float, default=1.3, help="largest allowed max/min")
     parser.add_argument("--check", action="store_true", help="fail when a spread is too wide")
     parser.add_argument("--json", help="keep Google Benchmark's JSON output in this file")
+    parser.add_argument("--statistic", choices=("median", "min"), default="median",
+                        help="how the repetitions of a benchmark are summed up; on a machine "
+                             "shared with other work, whose interference only ever adds time, "
+                             "the minimum is the steadier estimate")
     args = parser.parse_args()
 
     command = [args.binary, f"--benchmark_filter={args.filter}",
                f"--benchmark_repetitions={args.repetitions}",
                f"--benchmark_min_time={args.min_time}",
                "--benchmark_enable_random_interleaving=true",
-               "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
+               "--benchmark_format=json"]
     if args.cpu is not None:
         command = ["taskset", "-c", args.cpu, *command]
     result = subprocess.run(command, capture_output=True, text=True)
@@ -54,11 +58,10 @@ def main() -> int:
     data = json.loads(result.stdout)
 
     families: dict[str, dict[int, dict]] = defaultdict(dict)
-    for bench in data["benchmarks"]:
-        if bench.get("aggregate_name") != "median":
-            continue
-        family, _, size = bench["run_name"].rpartition("/")
+    for run_name, bench in summed_up(data["benchmarks"], args.statistic).items():
+        family, _, size = run_name.rpartition("/")
         families[family][int(size)] = bench
+    print(f"{args.statistic} of {args.repetitions} repetitions")
 
     print(f"{'benchmark':<34}{'size':>8}{'tokens':>9}{'time/call':>14}{'ns/token':>10}")
     too_wide = []
@@ -96,6 +99,21 @@ def main() -> int:
         if args.check:
             return 1
     return 0
+
+
+def summed_up(benchmarks: list[dict], statistic: str) -> dict[str, dict]:
+    """One entry per benchmark: Google Benchmark's median aggregate, or the
+    repetition with the least time."""
+    if statistic == "median":
+        return {b["run_name"]: b for b in benchmarks if b.get("aggregate_name") == "median"}
+    best: dict[str, dict] = {}
+    for bench in benchmarks:
+        if bench.get("run_type") != "iteration":
+            continue
+        name = bench["run_name"]
+        if name not in best or bench["real_time"] < best[name]["real_time"]:
+            best[name] = bench
+    return best
 
 
 def marginal(bench: dict, fixed: dict) -> float:
