@@ -91,33 +91,21 @@ bool is_xid_continue(char32_t c) {
   return in_table(kXidContinue, c);
 }
 
-namespace {
-
-bool is_ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-}  // namespace
-
 bool is_identifier_text(std::string_view text) {
   if (text.empty()) return false;
-  // Nearly every identifier is ASCII, which needs no decoding: an ASCII
-  // prefix is checked here, and only text with other characters decoded.
-  const auto first_byte = static_cast<unsigned char>(text.front());
-  if (first_byte < 0x80) {
-    if (first_byte != '_' && !is_ascii_letter(first_byte)) return false;
-    std::size_t i = 1;
-    for (; i < text.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      if (byte >= 0x80) break;
-      if (byte != '_' && !is_ascii_letter(byte) && !(byte >= '0' && byte <= '9')) return false;
-    }
-    if (i == text.size()) return true;
-  }
   // A malformed byte decodes as U+FFFD, which is no identifier character.
   std::size_t pos = 0;
   const char32_t first = decode_utf8(text, pos);
   if (first != U'_' && !is_xid_start(first)) return false;
   while (pos < text.size()) {
-    if (!is_xid_continue(decode_utf8(text, pos))) return false;
+    // Nearly every identifier is ASCII, which needs no decoding.
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      ++pos;
+      if (!is_xid_continue(byte)) return false;
+    } else if (!is_xid_continue(decode_utf8(text, pos))) {
+      return false;
+    }
   }
   return true;
 }

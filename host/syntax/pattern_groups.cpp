@@ -130,7 +130,7 @@ Status read_fields(Cursor& inner, Pattern& pattern) {
 Result<Node> read_paren_or_tuple(Cursor& cursor) {
   QM_TRY(Node node, read_element_group(cursor, PatternKind::Tuple, ')', TokenList{}));
   // One pattern and no comma is a parenthesized pattern, unless it is `..`.
-  if (node->elems.size() == 1 && std::as_const(*node).parts().puncts.empty() &&
+  if (node->elems.size() == 1 && node->parts().puncts.empty() &&
       node->elems.front().kind != PatternKind::Rest) {
     node->kind = PatternKind::Paren;
   }

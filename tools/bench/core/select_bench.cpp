@@ -1,31 +1,15 @@
 // The two select support macros: the pattern cleaner on large patterns (one it
 // rewrites, and the same followed by a top-level `|`, which it hands back
 // unchanged) and the output enum for 64 branches.
-#include <benchmark/benchmark.h>
-
-#include <stdexcept>
 #include <string>
 
-#include "tools/bench/core/bench_host.h"
-#include "tools/bench/core/bench_source.h"
+#include "tools/bench/core/bench_loop.h"
 
 namespace qm::bench {
 namespace {
 
 void run_function_like(benchmark::State& state, qm_entry_id entry, const std::string& source) {
-  const TokenList input = lex_for_bench(source);
-  const auto trees = static_cast<double>(count_token_trees(input));
-  PreparedCall call(TokenList{}, input);
-  PreparedCall::Outcome outcome = call.run(entry);
-  if (outcome.panicked) throw std::runtime_error("the macro panicked on benchmark input");
-  for (auto _ : state) {
-    outcome = call.run(entry);
-    benchmark::DoNotOptimize(outcome);
-  }
-  state.counters["tokens"] = trees;
-  state.counters["records_out"] = static_cast<double>(outcome.records);
-  state.counters["per_token"] =
-      benchmark::Counter(trees, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  time_entry(state, entry, TokenList{}, lex_for_bench(source));
 }
 
 void clean_pattern(benchmark::State& state) {
