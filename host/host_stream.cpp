@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "panic.h"
@@ -73,26 +74,58 @@ std::uint32_t to_u32(std::size_t value) {
 
 class StreamEncoder {
  public:
-  EncodedStream finish(const TokenList& tokens) && {
+  EncodedStream finish(TokenList tokens) && {
     // The top level is a lower bound; the room for a little more spares the
     // first few growths of a small output.
     out_.records.reserve(tokens.size() + kFirstRoom);
     out_.text.reserve(kFirstRoom * 4);
     write_level(tokens);
+    tokens = TokenList();
     // Each pending entry is a group record whose children are written next;
     // the queue makes the layout breadth-first and keeps the stack flat.
     for (std::size_t next = 0; next < pending_.size(); ++next) {
-      const auto [parent, list] = pending_[next];
-      out_.records[parent].child_first = to_u32(out_.records.size());
-      out_.records[parent].child_count = to_u32(list->size());
-      write_level(*list);
+      const std::size_t parent = pending_[next].first;
+      GroupToken group = std::move(pending_[next].second);
+      // Contents that this group alone holds are taken apart and released
+      // with it; shared ones are only read.
+      if (TokenList* unshared = group.unshared_stream()) {
+        write_children(parent, *unshared);
+      } else {
+        write_children(parent, std::as_const(group).stream());
+      }
     }
     return std::move(out_);
   }
 
  private:
-  void write_level(const TokenList& list) {
-    for (const TokenItem& item : list) std::visit([this](const auto& t) { write(t); }, item);
+  template <typename List>
+  void write_children(std::size_t parent, List& list) {
+    out_.records[parent].child_first = to_u32(out_.records.size());
+    out_.records[parent].child_count = to_u32(list.size());
+    write_level(list);
+  }
+
+  // From a list of its own (`List` not const) the encoder moves the groups
+  // still to be written; from a shared one it copies them.
+  template <typename List>
+  void write_level(List& list) {
+    for (auto& item : list) {
+      auto* group = std::get_if<GroupToken>(&item);
+      if (group == nullptr) {
+        std::visit([this](const auto& token) { this->write(token); }, item);
+        continue;
+      }
+      write(*group);
+      // A group that still has its handle is unchanged: it goes back whole,
+      // by reference, and its contents are never looked at.
+      if (group->host_ref() != 0) continue;
+      const std::size_t record = out_.records.size() - 1;
+      if constexpr (std::is_const_v<List>) {
+        pending_.emplace_back(record, *group);
+      } else {
+        pending_.emplace_back(record, std::move(*group));
+      }
+    }
   }
 
   qm_record& push_record(std::uint8_t kind, std::uint8_t detail, SourceSpan span,
@@ -119,11 +152,6 @@ class StreamEncoder {
                     group.host_ref());
     record.span_open = group.span_open().index;
     record.span_close = group.span_close().index;
-    // A group that still has its handle is unchanged: it goes back whole, by
-    // reference, and its contents are never looked at.
-    if (group.host_ref() == 0) {
-      pending_.emplace_back(out_.records.size() - 1, &group.stream());
-    }
   }
 
   void write(const IdentToken& ident) {
@@ -148,7 +176,7 @@ class StreamEncoder {
 
   static constexpr std::size_t kFirstRoom = 64;
   EncodedStream out_;
-  std::vector<std::pair<std::size_t, const TokenList*>> pending_;
+  std::vector<std::pair<std::size_t, GroupToken>> pending_;
 };
 
 }  // namespace
@@ -178,7 +206,7 @@ TokenList HostConnection::open_group(std::uint32_t handle) const {
   return decode_level(contents, this);
 }
 
-EncodedStream encode_stream(const TokenList& tokens) { return StreamEncoder{}.finish(tokens); }
+EncodedStream encode_stream(TokenList tokens) { return StreamEncoder{}.finish(std::move(tokens)); }
 
 std::uint8_t delimiter_code(GroupDelimiter delimiter) {
   switch (delimiter) {

@@ -48,7 +48,9 @@ struct EncodedStream {
   std::string text;
 };
 
-EncodedStream encode_stream(const TokenList& tokens);
+// Takes the tokens apart as it writes them: each level is released as soon as
+// it is written, while it is still at hand.
+EncodedStream encode_stream(TokenList tokens);
 
 // Decodes one level of records; groups stay unopened with `source` behind them.
 TokenList decode_level(const qm_stream& stream, const GroupSource* source);

@@ -112,6 +112,11 @@ bool GroupToken::is_opened() const {
   return contents_.get() == nullptr || contents_.get()->opened;
 }
 
+TokenList* GroupToken::unshared_stream() {
+  if (!contents_.is_unique() || !contents_.get()->opened) return nullptr;
+  return &contents_.get()->list;
+}
+
 void GroupToken::set_stream(TokenList stream) {
   contents_ = known_contents(std::move(stream));
   host_ref_ = 0;

@@ -146,6 +146,9 @@ class GroupToken {
   // every copy of it.
   const TokenList& stream() const;
   bool is_opened() const;
+  // The contents, open to change, when this group alone holds them and they
+  // are known; otherwise null (copies share them, or they are still unopened).
+  TokenList* unshared_stream();
   // Replacing the contents or the span makes the group new (drops the handle).
   void set_stream(TokenList stream);
   void set_span(SourceSpan span);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace qm {
@@ -10,21 +11,49 @@ namespace {
 
 // Sorted, for binary search.
 constexpr std::array<std::string_view, 51> kKeywords = {
-    "Self",    "abstract", "as",     "async",  "await",    "become", "box",   "break",
-    "const",   "continue", "crate",  "do",     "dyn",      "else",   "enum",  "extern",
-    "false",   "final",    "fn",     "for",    "if",       "impl",   "in",    "let",
-    "loop",    "macro",    "match",  "mod",    "move",     "mut",    "override", "priv",
-    "pub",     "ref",      "return", "self",   "static",   "struct", "super", "trait",
-    "true",    "try",      "type",   "typeof", "unsafe",   "unsized", "use",  "virtual",
-    "where",   "while",    "yield",
+    "Self",     "abstract", "as",      "async",    "await", "become", "box",    "break",  "const",
+    "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",  "final",
+    "fn",       "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",  "match",
+    "mod",      "move",     "mut",     "override", "priv",  "pub",    "ref",    "return", "self",
+    "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof", "unsafe",
+    "unsized",  "use",      "virtual", "where",    "while", "yield",
 };
 
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
 
+// Every keyword fits in eight bytes, so a word is looked up as one number: its
+// bytes in order, zero-padded. Words of up to eight bytes with the same number
+// differ at most in trailing zero bytes, which the length then tells apart.
+constexpr std::size_t kLongestKeyword = 8;
+
+constexpr std::uint64_t packed(std::string_view word) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < kLongestKeyword; ++i) {
+    const auto byte = i < word.size() ? static_cast<unsigned char>(word[i]) : 0U;
+    value = (value << 8U) | byte;
+  }
+  return value;
+}
+
+// The numbers keep the order of the words: the first byte is the highest.
+constexpr std::array<std::uint64_t, kKeywords.size()> kPackedKeywords = [] {
+  std::array<std::uint64_t, kKeywords.size()> out{};
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) out[i] = packed(kKeywords[i]);
+  return out;
+}();
+
+static_assert(std::is_sorted(kPackedKeywords.begin(), kPackedKeywords.end()));
+static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
+                          [](std::string_view word) { return word.size() <= kLongestKeyword; }));
+
 }  // namespace
 
 bool is_keyword(std::string_view word) {
-  return std::binary_search(kKeywords.begin(), kKeywords.end(), word);
+  if (word.size() < 2 || word.size() > kLongestKeyword) return false;
+  const std::uint64_t key = packed(word);
+  const auto* found = std::lower_bound(kPackedKeywords.begin(), kPackedKeywords.end(), key);
+  if (found == kPackedKeywords.end() || *found != key) return false;
+  return kKeywords[static_cast<std::size_t>(found - kPackedKeywords.begin())].size() == word.size();
 }
 
 bool is_plain_identifier(const IdentToken& ident) {
@@ -43,7 +72,8 @@ bool is_path_segment_identifier(const IdentToken& ident, bool allow_self_type) {
 SyntaxError expected_identifier(const Cursor& cursor) {
   const IdentToken* ident = cursor.peek_ident();
   if (ident != nullptr && !ident->is_raw() && is_keyword(ident->text())) {
-    return cursor.error_here("expected identifier, found keyword `" + std::string(ident->text()) + "`");
+    return cursor.error_here("expected identifier, found keyword `" + std::string(ident->text()) +
+                             "`");
   }
   return cursor.error_here("expected identifier");
 }

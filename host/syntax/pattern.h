@@ -86,6 +86,7 @@ struct Pattern {
   PatternParts& parts();
   // The parts, or empty ones when the pattern has none.
   const PatternParts& parts() const;
+  bool has_parts() const { return parts_ != nullptr; }
 
   Pattern() = default;
   Pattern(Pattern&&) noexcept = default;
@@ -105,6 +106,8 @@ Result<Pattern> read_pattern_with_alternatives(Cursor& cursor);
 // A whole input that holds exactly one pattern.
 Result<Pattern> parse_one_pattern(const TokenList& tokens);
 void print_pattern(const Pattern& pattern, TokenList& out);
+// The same tokens, taking the pattern apart as it goes: each node is released
+// as soon as it is printed.
 TokenList pattern_into_tokens(Pattern pattern);
 
 }  // namespace qm

@@ -3,6 +3,11 @@
 // one is written anew with its delimiter and its whole span.
 #include "pattern.h"
 
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 namespace qm {
 
 namespace {
@@ -37,9 +42,26 @@ bool same_tokens(const TokenList& a, const TokenList& b) {
   return true;
 }
 
-void emit_group(const GroupToken& read, TokenList contents, TokenList& out) {
+// A printing either copies the pattern's tokens (`Node` is `const Pattern`)
+// or moves them out and releases every node once it is printed (`Node` is
+// `Pattern`), so that a pattern turned into tokens is walked once.
+template <typename Source>
+constexpr bool kConsumes = !std::is_const_v<Source>;
+
+// `value`, moved when what it belongs to (`Source`) is being taken apart.
+template <typename Source, typename T>
+decltype(auto) pass(T& value) {
+  if constexpr (kConsumes<Source>) {
+    return std::move(value);
+  } else {
+    return static_cast<const T&>(value);
+  }
+}
+
+template <typename Group>
+void emit_group(Group& read, TokenList contents, TokenList& out) {
   if (same_tokens(contents, read.stream())) {
-    out.push_back(read);
+    out.push_back(pass<Group>(read));
   } else {
     out.push_back(GroupToken(read.delimiter(), std::move(contents), read.span()));
   }
@@ -47,8 +69,9 @@ void emit_group(const GroupToken& read, TokenList contents, TokenList& out) {
 
 // The group a pattern was read with, or (for a pattern made in code) a new one
 // at the call site.
-void emit_group(const std::optional<GroupToken>& read, GroupDelimiter delimiter,
-                TokenList contents, TokenList& out) {
+template <typename OptionalGroup>
+void emit_optional_group(OptionalGroup& read, GroupDelimiter delimiter, TokenList contents,
+                         TokenList& out) {
   if (read) {
     emit_group(*read, std::move(contents), out);
   } else {
@@ -56,28 +79,40 @@ void emit_group(const std::optional<GroupToken>& read, GroupDelimiter delimiter,
   }
 }
 
+template <typename Node>
+void print_node(Node& pattern, TokenList& out);
+
+template <typename Patterns>
+void print_all(Patterns& patterns, TokenList& out) {
+  for (auto& pattern : patterns) print_node(pattern, out);
+}
+
 // Each element followed by its separator, where it has one.
-void print_separated(const std::vector<Pattern>& elems, const std::vector<PunctToken>& puncts,
-                     TokenList& out) {
+template <typename Node, typename Elems, typename Puncts>
+void print_separated(Elems& elems, Puncts& puncts, TokenList& out) {
+  // Every element prints at least one token: room for that spares a long list
+  // most of its growing.
+  out.reserve(out.size() + elems.size() + puncts.size());
   for (std::size_t i = 0; i < elems.size() || i < puncts.size(); ++i) {
-    if (i < elems.size()) print_pattern(elems[i], out);
-    if (i < puncts.size()) out.push_back(puncts[i]);
+    if (i < elems.size()) print_node(elems[i], out);
+    if (i < puncts.size()) out.push_back(pass<Node>(puncts[i]));
   }
 }
 
-void print_struct_contents(const PatternParts& parts, TokenList& out) {
+template <typename Node, typename Parts>
+void print_struct_contents(Parts& parts, TokenList& out) {
   for (std::size_t i = 0; i < parts.fields.size(); ++i) {
-    const FieldPattern& field = parts.fields[i];
-    out.append(field.attrs);
-    out.append(field.member);
-    for (const Pattern& inner : field.pattern) print_pattern(inner, out);
-    if (i < parts.puncts.size()) out.push_back(parts.puncts[i]);
+    auto& field = parts.fields[i];
+    out.append(pass<Node>(field.attrs));
+    out.append(pass<Node>(field.member));
+    print_all(field.pattern, out);
+    if (i < parts.puncts.size()) out.push_back(pass<Node>(parts.puncts[i]));
   }
-  out.append(parts.rest);
+  out.append(pass<Node>(parts.rest));
 }
 
-void print_kind(const Pattern& pattern, TokenList& out) {
-  const PatternParts& parts = pattern.parts();
+template <typename Node, typename Parts>
+void print_kind(Node& pattern, Parts& parts, TokenList& out) {
   switch (pattern.kind) {
     case PatternKind::ConstBlock:
     case PatternKind::Literal:
@@ -87,63 +122,62 @@ void print_kind(const Pattern& pattern, TokenList& out) {
     case PatternKind::Rest:
     case PatternKind::Verbatim:
     case PatternKind::Wild:
-      out.append(pattern.tokens);
+      out.append(pass<Node>(pattern.tokens));
       return;
     case PatternKind::Ident:
       if (pattern.by_ref) out.push_back(keyword_ident(*pattern.by_ref, "ref"));
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
-      out.push_back(pattern.name);
+      out.push_back(pass<Node>(pattern.name));
       if (pattern.at) out.push_back(*pattern.at);
-      for (const Pattern& sub : pattern.elems) print_pattern(sub, out);
+      print_all(pattern.elems, out);
       return;
     case PatternKind::Or:
       if (pattern.lead) out.push_back(*pattern.lead);
-      print_separated(pattern.elems, parts.puncts, out);
+      print_separated<Node>(pattern.elems, parts.puncts, out);
       return;
     case PatternKind::Reference:
       if (pattern.lead) out.push_back(*pattern.lead);
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
-      for (const Pattern& inner : pattern.elems) print_pattern(inner, out);
+      print_all(pattern.elems, out);
       return;
     case PatternKind::Typed:
-      for (const Pattern& inner : pattern.elems) print_pattern(inner, out);
-      out.append(pattern.tokens);
+      print_all(pattern.elems, out);
+      out.append(pass<Node>(pattern.tokens));
       return;
     case PatternKind::Paren:
     case PatternKind::Tuple:
     case PatternKind::TupleStruct: {
-      out.append(pattern.tokens);
+      out.append(pass<Node>(pattern.tokens));
       TokenList contents;
-      print_separated(pattern.elems, parts.puncts, contents);
-      emit_group(parts.group, GroupDelimiter::Parenthesis, std::move(contents), out);
+      print_separated<Node>(pattern.elems, parts.puncts, contents);
+      emit_optional_group(parts.group, GroupDelimiter::Parenthesis, std::move(contents), out);
       return;
     }
     case PatternKind::Slice: {
       TokenList contents;
-      print_separated(pattern.elems, parts.puncts, contents);
-      emit_group(parts.group, GroupDelimiter::Bracket, std::move(contents), out);
+      print_separated<Node>(pattern.elems, parts.puncts, contents);
+      emit_optional_group(parts.group, GroupDelimiter::Bracket, std::move(contents), out);
       return;
     }
     case PatternKind::Struct: {
-      out.append(pattern.tokens);
+      out.append(pass<Node>(pattern.tokens));
       TokenList contents;
-      print_struct_contents(parts, contents);
-      emit_group(parts.group, GroupDelimiter::Brace, std::move(contents), out);
+      print_struct_contents<Node>(parts, contents);
+      emit_optional_group(parts.group, GroupDelimiter::Brace, std::move(contents), out);
       return;
     }
   }
 }
 
-}  // namespace
-
-void print_pattern(const Pattern& pattern, TokenList& out) {
-  const std::vector<GroupToken>& invisible = pattern.parts().invisible;
+template <typename Node, typename Parts>
+void print_wrapped(Node& pattern, Parts& parts, TokenList& out) {
+  auto& invisible = parts.invisible;
   if (invisible.empty()) {
-    print_kind(pattern, out);
+    print_kind(pattern, parts, out);
     return;
   }
   TokenList wrapped;
-  print_kind(pattern, wrapped);
+  print_kind(pattern, parts, wrapped);
   for (std::size_t i = 0; i + 1 < invisible.size(); ++i) {
     TokenList outer;
     emit_group(invisible[i], std::move(wrapped), outer);
@@ -152,9 +186,28 @@ void print_pattern(const Pattern& pattern, TokenList& out) {
   emit_group(invisible.back(), std::move(wrapped), out);
 }
 
+template <typename Node>
+void print_node(Node& pattern, TokenList& out) {
+  if constexpr (kConsumes<Node>) {
+    // Released while it is still at hand, rather than in a walk of its own.
+    if (pattern.has_parts()) {
+      print_wrapped(pattern, pattern.parts(), out);
+    } else {
+      print_wrapped(pattern, std::as_const(pattern).parts(), out);
+    }
+    pattern = Pattern();
+  } else {
+    print_wrapped(pattern, pattern.parts(), out);
+  }
+}
+
+}  // namespace
+
+void print_pattern(const Pattern& pattern, TokenList& out) { print_node(pattern, out); }
+
 TokenList pattern_into_tokens(Pattern pattern) {
   TokenList out;
-  print_pattern(pattern, out);
+  print_node(pattern, out);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "host/builder.h"
 #include "host/host_stream.h"
 #include "host/panic.h"
+#include "tests/host/test_host.h"
 
 namespace qm {
 namespace {
@@ -241,6 +242,38 @@ TEST(HostStreamEncode, UnchangedInputGoesBackByReferenceAndChangedGroupsAnew) {
   EXPECT_EQ(r[7].handle, 0u);
   EXPECT_EQ(out.text.substr(r[7].text_offset, r[7].text_len), "x");
   EXPECT_EQ(fake.opened, std::vector<std::uint32_t>{24}) << "the brace group was never read";
+}
+
+TEST(HostStreamEncode, SharedContentsAreWrittenWholeForEveryCopy) {
+  // ( a [ b ] ) twice, the second a copy sharing the first's contents, and
+  // the list kept by the caller: the encoder takes apart only what it owns.
+  TokenList bracket;
+  append_word(bracket, "b");
+  TokenList paren;
+  append_word(paren, "a");
+  append_group(paren, GroupDelimiter::Bracket, std::move(bracket));
+  TokenList top;
+  append_group(top, GroupDelimiter::Parenthesis, std::move(paren));
+  top.push_back(top[0]);
+  const TokenList kept = top;
+
+  for (const EncodedStream& out : {encode_stream(top), encode_stream(std::move(top))}) {
+    const auto& r = out.records;
+    ASSERT_EQ(r.size(), 8u);
+    auto text = [&](const qm_record& record) {
+      return out.text.substr(record.text_offset, record.text_len);
+    };
+    for (const std::size_t paren_record : {0U, 1U}) {
+      const qm_record& group = r[paren_record];
+      ASSERT_EQ(group.child_count, 2u);
+      EXPECT_EQ(text(r[group.child_first]), "a");
+      const qm_record& inner = r[group.child_first + 1];
+      EXPECT_EQ(inner.detail, QM_DELIM_BRACKET);
+      ASSERT_EQ(inner.child_count, 1u);
+      EXPECT_EQ(text(r[inner.child_first]), "b");
+    }
+  }
+  EXPECT_EQ(testing::print_tokens(kept), "( a [ b ] ) ( a [ b ] )");
 }
 
 TEST(HostStreamEncode, RawIdentifiersAndSpacingOfNewTokens) {
