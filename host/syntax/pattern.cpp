@@ -2,8 +2,12 @@
 // that does not open a group of its own.
 #include "pattern.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "identifier.h"
 #include "path.h"
@@ -50,8 +54,6 @@ Pattern::~Pattern() = default;
 
 namespace {
 
-using pattern_parts::new_node;
-using pattern_parts::Node;
 using pattern_parts::read_alternatives;
 using pattern_parts::read_ident_binding;
 using pattern_parts::read_node;
@@ -76,10 +78,10 @@ void skip(Cursor& cursor, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) cursor.next();
 }
 
-Node leaf(PatternKind kind, TokenList tokens) {
-  Node node = new_node(kind);
-  node->tokens = std::move(tokens);
-  return node;
+Status leaf(PatternKind kind, TokenList tokens, Pattern& into) {
+  into.kind = kind;
+  into.tokens = std::move(tokens);
+  return success();
 }
 
 // A `|` that separates alternatives (the first half of `||` does not).
@@ -144,9 +146,9 @@ constexpr std::string_view kObsoleteRange = "`...` range patterns are not allowe
 
 // After a bound read from `start`: a range if a range operator follows,
 // otherwise a pattern of `kind` made of the tokens read.
-Result<Node> finish_bound(Cursor& cursor, std::size_t start, PatternKind kind,
-                          bool allow_range) {
-  if (!cursor.peek_op("..")) return leaf(kind, cursor.taken_since(start));
+Status finish_bound(Cursor& cursor, std::size_t start, PatternKind kind, bool allow_range,
+                    Pattern& into) {
+  if (!cursor.peek_op("..")) return leaf(kind, cursor.taken_since(start), into);
   if (!allow_range) return cursor.error_here(std::string(kRangeNeedsParens));
   if (cursor.peek_op("...")) return cursor.error_here(std::string(kObsoleteRange));
   if (cursor.peek_op("..=")) {
@@ -156,31 +158,31 @@ Result<Node> finish_bound(Cursor& cursor, std::size_t start, PatternKind kind,
     skip(cursor, 2);
     if (can_start_bound(cursor, 0)) QM_CHECK(read_bound(cursor));
   }
-  return leaf(PatternKind::Range, cursor.taken_since(start));
+  return leaf(PatternKind::Range, cursor.taken_since(start), into);
 }
 
 // `..` alone, or a range with no lower bound.
-Result<Node> read_rest_or_range_to(Cursor& cursor, bool allow_range) {
+Status read_rest_or_range_to(Cursor& cursor, bool allow_range, Pattern& into) {
   const std::size_t start = cursor.position();
   if (cursor.peek_op("...")) return cursor.error_here(std::string(kObsoleteRange));
   const bool inclusive = cursor.peek_op("..=");
   if (!inclusive && !can_start_bound(cursor, 2)) {
     skip(cursor, 2);
-    return leaf(PatternKind::Rest, cursor.taken_since(start));
+    return leaf(PatternKind::Rest, cursor.taken_since(start), into);
   }
   if (!allow_range) return cursor.error_here(std::string(kRangeNeedsParens));
   skip(cursor, inclusive ? 3 : 2);
   QM_CHECK(read_bound(cursor));
-  return leaf(PatternKind::Range, cursor.taken_since(start));
+  return leaf(PatternKind::Range, cursor.taken_since(start), into);
 }
 
 // A path, then what it heads: a macro invocation, a tuple-struct or struct
 // pattern, a range, or the path pattern itself.
-Result<Node> read_path_based(Cursor& cursor, bool allow_range) {
+Status read_path_based(Cursor& cursor, bool allow_range, Pattern& into) {
   const std::size_t start = cursor.position();
   if (cursor.peek_punct_char('<')) {
     QM_CHECK(read_qualified_path(cursor));
-    return finish_bound(cursor, start, PatternKind::Path, allow_range);
+    return finish_bound(cursor, start, PatternKind::Path, allow_range, into);
   }
   QM_TRY(Path path, read_path(cursor, PathStyle::Expression));
   (void)path;
@@ -191,96 +193,100 @@ Result<Node> read_path_based(Cursor& cursor, bool allow_range) {
       return cursor.error_here("expected `(`, `[` or `{`");
     }
     cursor.next();
-    return leaf(PatternKind::Macro, cursor.taken_since(start));
+    return leaf(PatternKind::Macro, cursor.taken_since(start), into);
   }
   if (cursor.peek_delimiter(GroupDelimiter::Parenthesis)) {
-    return pattern_parts::read_tuple_struct(cursor, cursor.taken_since(start));
+    return pattern_parts::read_tuple_struct(cursor, cursor.taken_since(start), into);
   }
   if (cursor.peek_delimiter(GroupDelimiter::Brace)) {
-    return pattern_parts::read_struct(cursor, cursor.taken_since(start));
+    return pattern_parts::read_struct(cursor, cursor.taken_since(start), into);
   }
-  return finish_bound(cursor, start, PatternKind::Path, allow_range);
+  return finish_bound(cursor, start, PatternKind::Path, allow_range, into);
 }
 
 // `&` or `&mut`, then a pattern that is no range.
-Result<Node> read_reference(Cursor& cursor) {
-  Node node = new_node(PatternKind::Reference);
-  node->lead = *cursor.peek_punct();
+Status read_reference(Cursor& cursor, Pattern& into) {
+  into.kind = PatternKind::Reference;
+  into.lead = *cursor.peek_punct();
   cursor.next();
   if (cursor.peek_word("mut")) {
-    node->mutability = keyword_token(*cursor.peek_ident());
+    into.mutability = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
-  QM_TRY(Node inner, read_node(cursor, false));
-  node->elems.push_back(std::move(*inner));
-  return node;
+  return read_node(cursor, false, into.elems.emplace_back());
 }
 
 // `box` and its pattern, kept as the tokens read.
-Result<Node> read_box(Cursor& cursor) {
+Status read_box(Cursor& cursor, Pattern& into) {
   const std::size_t start = cursor.position();
   cursor.next();
-  QM_CHECK(read_node(cursor, false));
-  return leaf(PatternKind::Verbatim, cursor.taken_since(start));
+  // Read only to find where it ends; on the heap, off the reader's frames.
+  const auto inner = std::make_unique<Pattern>();
+  QM_CHECK(read_node(cursor, false, *inner));
+  return leaf(PatternKind::Verbatim, cursor.taken_since(start), into);
 }
 
-Result<Node> read_const_block(Cursor& cursor) {
+Status read_const_block(Cursor& cursor, Pattern& into) {
   const std::size_t start = cursor.position();
   cursor.next();
   if (!cursor.peek_delimiter(GroupDelimiter::Brace)) return cursor.error_here("expected `{`");
   cursor.next();
-  return leaf(PatternKind::ConstBlock, cursor.taken_since(start));
+  return leaf(PatternKind::ConstBlock, cursor.taken_since(start), into);
 }
 
 // An invisible group, as a macro hands over a `$p:pat`: its contents are one
 // pattern, which may have alternatives.
-Result<Node> read_invisible(Cursor& cursor) {
+Status read_invisible(Cursor& cursor, Pattern& into) {
   const GroupToken& group = *cursor.peek_group();
   cursor.next();
   Cursor inner = cursor.enter(group);
-  QM_TRY(Node node, read_alternatives(inner));
+  QM_CHECK(read_alternatives(inner, into));
   if (!inner.is_at_end()) return unexpected_token(inner);
-  node->parts().invisible.push_back(group);
-  return node;
+  into.parts().invisible.push_back(group);
+  return success();
 }
 
-Result<Node> read_starting_with_ident(Cursor& cursor, const IdentToken& ident,
-                                      bool allow_range) {
+Status read_starting_with_ident(Cursor& cursor, const IdentToken& ident, bool allow_range,
+                                Pattern& into) {
   if (!ident.is_raw()) {
     if (ident.equals("_")) {
       const std::size_t start = cursor.position();
       cursor.next();
-      return leaf(PatternKind::Wild, cursor.taken_since(start));
+      return leaf(PatternKind::Wild, cursor.taken_since(start), into);
     }
     if (ident.equals("true") || ident.equals("false")) {
       const std::size_t start = cursor.position();
       cursor.next();
-      return finish_bound(cursor, start, PatternKind::Literal, allow_range);
+      return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);
     }
-    if (ident.equals("ref") || ident.equals("mut")) return read_ident_binding(cursor, true);
-    if (ident.equals("box")) return read_box(cursor);
-    if (ident.equals("const")) return read_const_block(cursor);
-    if (is_path_start_word(ident)) return read_path_based(cursor, allow_range);
+    if (ident.equals("ref") || ident.equals("mut")) return read_ident_binding(cursor, true, into);
+    if (ident.equals("box")) return read_box(cursor, into);
+    if (ident.equals("const")) return read_const_block(cursor, into);
+    if (is_path_start_word(ident)) return read_path_based(cursor, allow_range, into);
     if (!is_plain_identifier(ident)) return cursor.error_here("expected pattern");
   }
   const bool heads_path = op_at(cursor, 1, "::") || cursor.peek_punct_char('!', 1) ||
                           cursor.peek_delimiter(GroupDelimiter::Parenthesis, 1) ||
                           cursor.peek_delimiter(GroupDelimiter::Brace, 1) || op_at(cursor, 1, "..");
-  if (heads_path) return read_path_based(cursor, allow_range);
-  return read_ident_binding(cursor, true);
+  if (heads_path) return read_path_based(cursor, allow_range, into);
+  return read_ident_binding(cursor, true, into);
+}
+
+// Makes `into`, read as the first alternative, the first of an `|` pattern.
+void begin_alternatives(std::optional<PunctToken> lead, Pattern& into) {
+  std::vector<Pattern> alternatives;
+  alternatives.push_back(std::move(into));
+  into = Pattern();
+  into.kind = PatternKind::Or;
+  into.lead = lead;
+  into.elems = std::move(alternatives);
 }
 
 }  // namespace
 
 namespace pattern_parts {
 
-Node new_node(PatternKind kind) {
-  Node node = std::make_unique<Pattern>();
-  node->kind = kind;
-  return node;
-}
-
-Result<Node> read_node(Cursor& cursor, bool allow_range) {
+Status read_node(Cursor& cursor, bool allow_range, Pattern& into) {
   const DepthGuard guard = cursor.descend();
   if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
   const TokenItem* token = cursor.peek();
@@ -288,26 +294,26 @@ Result<Node> read_node(Cursor& cursor, bool allow_range) {
 
   if (const auto* group = as_group(*token)) {
     switch (group->delimiter()) {
-      case GroupDelimiter::Parenthesis: return read_paren_or_tuple(cursor);
-      case GroupDelimiter::Bracket: return read_slice(cursor);
-      case GroupDelimiter::None: return read_invisible(cursor);
+      case GroupDelimiter::Parenthesis: return read_paren_or_tuple(cursor, into);
+      case GroupDelimiter::Bracket: return read_slice(cursor, into);
+      case GroupDelimiter::None: return read_invisible(cursor, into);
       case GroupDelimiter::Brace: break;
     }
     return cursor.error_here("expected pattern");
   }
   if (const auto* ident = as_ident(*token)) {
-    return read_starting_with_ident(cursor, *ident, allow_range);
+    return read_starting_with_ident(cursor, *ident, allow_range, into);
   }
   const std::size_t start = cursor.position();
   if (as_literal(*token) != nullptr) {
     cursor.next();
-    return finish_bound(cursor, start, PatternKind::Literal, allow_range);
+    return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);
   }
   const PunctToken& punct = std::get<PunctToken>(*token);
   switch (punct.ch()) {
-    case '&': return read_reference(cursor);
+    case '&': return read_reference(cursor, into);
     case '.':
-      if (cursor.peek_op("..")) return read_rest_or_range_to(cursor, allow_range);
+      if (cursor.peek_op("..")) return read_rest_or_range_to(cursor, allow_range, into);
       break;
     case '-':
       if (cursor.peek_literal(1) == nullptr) {
@@ -315,71 +321,71 @@ Result<Node> read_node(Cursor& cursor, bool allow_range) {
         return cursor.error_here("expected literal");
       }
       skip(cursor, 2);
-      return finish_bound(cursor, start, PatternKind::Literal, allow_range);
-    case '<': return read_path_based(cursor, allow_range);
+      return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);
+    case '<': return read_path_based(cursor, allow_range, into);
     case ':':
-      if (cursor.peek_op("::")) return read_path_based(cursor, allow_range);
+      if (cursor.peek_op("::")) return read_path_based(cursor, allow_range, into);
       break;
     default: break;
   }
   return cursor.error_here("expected pattern");
 }
 
-Result<Node> read_alternatives(Cursor& cursor) {
+Status read_alternatives(Cursor& cursor, Pattern& into) {
   std::optional<PunctToken> lead;
   if (at_alternative_bar(cursor)) {
     lead = *cursor.peek_punct();
     cursor.next();
   }
-  QM_TRY(Node first, read_node(cursor, true));
-  if (!lead && !at_alternative_bar(cursor)) return first;
-  Node node = new_node(PatternKind::Or);
-  node->lead = lead;
-  node->elems.push_back(std::move(*first));
+  QM_CHECK(read_node(cursor, true, into));
+  if (!lead && !at_alternative_bar(cursor)) return success();
+  begin_alternatives(lead, into);
   while (at_alternative_bar(cursor)) {
-    node->parts().puncts.push_back(*cursor.peek_punct());
+    into.parts().puncts.push_back(*cursor.peek_punct());
     cursor.next();
-    QM_TRY(Node next, read_node(cursor, true));
-    node->elems.push_back(std::move(*next));
+    QM_CHECK(read_node(cursor, true, into.elems.emplace_back()));
   }
-  return node;
+  return success();
 }
 
-Result<Node> read_ident_binding(Cursor& cursor, bool allow_at) {
-  Node node = new_node(PatternKind::Ident);
+Status read_ident_binding(Cursor& cursor, bool allow_at, Pattern& into) {
+  into.kind = PatternKind::Ident;
   if (cursor.peek_word("ref")) {
-    node->by_ref = keyword_token(*cursor.peek_ident());
+    into.by_ref = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
   if (cursor.peek_word("mut")) {
-    node->mutability = keyword_token(*cursor.peek_ident());
+    into.mutability = keyword_token(*cursor.peek_ident());
     cursor.next();
   }
-  QM_TRY(node->name, read_plain_identifier(cursor));
+  QM_TRY(into.name, read_plain_identifier(cursor));
   if (allow_at && cursor.peek_punct_char('@')) {
-    node->at = *cursor.peek_punct();
+    into.at = *cursor.peek_punct();
     cursor.next();
-    QM_TRY(Node sub, read_node(cursor, true));
-    node->elems.push_back(std::move(*sub));
+    return read_node(cursor, true, into.elems.emplace_back());
   }
-  return node;
+  return success();
 }
 
 }  // namespace pattern_parts
 
 namespace {
 
-Result<Pattern> unwrap(Result<Node> node) {
-  if (!node.ok()) return std::move(node).error();
-  return std::move(*node.value());
+template <typename Read>
+Result<Pattern> read_whole(Read read) {
+  Pattern pattern;
+  QM_CHECK(read(pattern));
+  return pattern;
 }
 
 }  // namespace
 
-Result<Pattern> read_single_pattern(Cursor& cursor) { return unwrap(read_node(cursor, true)); }
+Result<Pattern> read_single_pattern(Cursor& cursor) {
+  return read_whole([&cursor](Pattern& into) { return read_node(cursor, true, into); });
+}
 
 Result<Pattern> read_pattern_with_alternatives(Cursor& cursor) {
-  return unwrap(read_alternatives(cursor));
+  return read_whole([&cursor](Pattern& into) { return read_alternatives(cursor, into); });
 }
 
 Result<Pattern> parse_one_pattern(const TokenList& tokens) {

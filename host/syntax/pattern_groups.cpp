@@ -42,8 +42,7 @@ void reserve_elements(const Cursor& inner, Pattern& pattern) {
 Status read_elements(Cursor& inner, char close, Pattern& pattern) {
   reserve_elements(inner, pattern);
   while (!inner.is_at_end()) {
-    QM_TRY(Node element, read_alternatives(inner));
-    pattern.elems.push_back(std::move(*element));
+    QM_CHECK(read_alternatives(inner, pattern.elems.emplace_back()));
     if (inner.is_at_end()) break;
     if (!inner.peek_punct_char(',')) return inner.error_here(expected_separator(close));
     pattern.parts().puncts.push_back(*inner.peek_punct());
@@ -52,12 +51,12 @@ Status read_elements(Cursor& inner, char close, Pattern& pattern) {
   return success();
 }
 
-Result<Node> read_element_group(Cursor& cursor, PatternKind kind, char close, TokenList path) {
-  Node node = new_node(kind);
-  node->tokens = std::move(path);
-  Cursor inner = cursor.enter(take_group(cursor, *node));
-  QM_CHECK(read_elements(inner, close, *node));
-  return node;
+Status read_element_group(Cursor& cursor, PatternKind kind, char close, TokenList path,
+                          Pattern& into) {
+  into.kind = kind;
+  into.tokens = std::move(path);
+  Cursor inner = cursor.enter(take_group(cursor, into));
+  return read_elements(inner, close, into);
 }
 
 // A `:` that is not the start of `::`.
@@ -93,12 +92,10 @@ Result<FieldPattern> read_field(Cursor& inner, TokenList attrs) {
     inner.next();
     inner.next();
     field.member = inner.taken_since(start);
-    QM_TRY(Node node, read_alternatives(inner));
-    field.pattern.push_back(std::move(*node));
+    QM_CHECK(read_alternatives(inner, field.pattern.emplace_back()));
     return field;
   }
-  QM_TRY(Node binding, read_ident_binding(inner, false));
-  field.pattern.push_back(std::move(*binding));
+  QM_CHECK(read_ident_binding(inner, false, field.pattern.emplace_back()));
   return field;
 }
 
@@ -127,30 +124,29 @@ Status read_fields(Cursor& inner, Pattern& pattern) {
 
 }  // namespace
 
-Result<Node> read_paren_or_tuple(Cursor& cursor) {
-  QM_TRY(Node node, read_element_group(cursor, PatternKind::Tuple, ')', TokenList{}));
+Status read_paren_or_tuple(Cursor& cursor, Pattern& into) {
+  QM_CHECK(read_element_group(cursor, PatternKind::Tuple, ')', TokenList{}, into));
   // One pattern and no comma is a parenthesized pattern, unless it is `..`.
-  if (node->elems.size() == 1 && node->parts().puncts.empty() &&
-      node->elems.front().kind != PatternKind::Rest) {
-    node->kind = PatternKind::Paren;
+  if (into.elems.size() == 1 && into.parts().puncts.empty() &&
+      into.elems.front().kind != PatternKind::Rest) {
+    into.kind = PatternKind::Paren;
   }
-  return node;
+  return success();
 }
 
-Result<Node> read_slice(Cursor& cursor) {
-  return read_element_group(cursor, PatternKind::Slice, ']', TokenList{});
+Status read_slice(Cursor& cursor, Pattern& into) {
+  return read_element_group(cursor, PatternKind::Slice, ']', TokenList{}, into);
 }
 
-Result<Node> read_tuple_struct(Cursor& cursor, TokenList path) {
-  return read_element_group(cursor, PatternKind::TupleStruct, ')', std::move(path));
+Status read_tuple_struct(Cursor& cursor, TokenList path, Pattern& into) {
+  return read_element_group(cursor, PatternKind::TupleStruct, ')', std::move(path), into);
 }
 
-Result<Node> read_struct(Cursor& cursor, TokenList path) {
-  Node node = new_node(PatternKind::Struct);
-  node->tokens = std::move(path);
-  Cursor inner = cursor.enter(take_group(cursor, *node));
-  QM_CHECK(read_fields(inner, *node));
-  return node;
+Status read_struct(Cursor& cursor, TokenList path, Pattern& into) {
+  into.kind = PatternKind::Struct;
+  into.tokens = std::move(path);
+  Cursor inner = cursor.enter(take_group(cursor, into));
+  return read_fields(inner, into);
 }
 
 }  // namespace qm::pattern_parts
