@@ -90,9 +90,10 @@ void print_all(Patterns& patterns, TokenList& out) {
 // Each element followed by its separator, where it has one.
 template <typename Node, typename Elems, typename Puncts>
 void print_separated(Elems& elems, Puncts& puncts, TokenList& out) {
-  // Every element prints at least one token: room for that spares a long list
-  // most of its growing.
-  out.reserve(out.size() + elems.size() + puncts.size());
+  // Every element prints at least one token: room for that spares the
+  // contents of a long group most of their growing. (Reserving on top of a
+  // list already filled would defeat its doubling.)
+  if (out.empty()) out.reserve(elems.size() + puncts.size());
   for (std::size_t i = 0; i < elems.size() || i < puncts.size(); ++i) {
     if (i < elems.size()) print_node(elems[i], out);
     if (i < puncts.size()) out.push_back(pass<Node>(puncts[i]));
