@@ -2,6 +2,7 @@
 // bridge's record form.
 #include "host_stream.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -74,10 +75,10 @@ std::uint32_t to_u32(std::size_t value) {
 
 class StreamEncoder {
  public:
-  EncodedStream finish(TokenList tokens) && {
+  EncodedStream finish(TokenList tokens, std::size_t expected_records) && {
     // The top level is a lower bound; the room for a little more spares the
     // first few growths of a small output.
-    out_.records.reserve(tokens.size() + kFirstRoom);
+    out_.records.reserve(std::max(tokens.size(), expected_records) + kFirstRoom);
     out_.text.reserve(kFirstRoom * 4);
     write_level(tokens);
     tokens = TokenList();
@@ -192,6 +193,7 @@ TokenList decode_level(const qm_stream& stream, const GroupSource* source) {
 }
 
 HostTokenList HostConnection::decode(const qm_stream& stream) const {
+  records_read_ += stream.count;
   return HostTokenList(decode_level(stream, this));
 }
 
@@ -203,10 +205,13 @@ TokenList HostConnection::open_group(std::uint32_t handle) const {
   if (host_.open_group(host_.context, handle, &contents) != 0) {
     raise_panic("internal error: the compiler could not hand over the contents of a group");
   }
+  records_read_ += contents.count;
   return decode_level(contents, this);
 }
 
-EncodedStream encode_stream(TokenList tokens) { return StreamEncoder{}.finish(std::move(tokens)); }
+EncodedStream encode_stream(TokenList tokens, std::size_t expected_records) {
+  return StreamEncoder{}.finish(std::move(tokens), expected_records);
+}
 
 std::uint8_t delimiter_code(GroupDelimiter delimiter) {
   switch (delimiter) {

@@ -1,6 +1,7 @@
 // The compiler's token stream as the core receives and returns it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,9 +37,12 @@ class HostConnection final : public GroupSource {
   explicit HostConnection(const qm_host& host) : host_(host) {}
   HostTokenList decode(const qm_stream& stream) const;
   TokenList open_group(std::uint32_t handle) const override;
+  // How many records the host has handed over so far, at every level read.
+  std::size_t records_read() const { return records_read_; }
 
  private:
   qm_host host_;
+  mutable std::size_t records_read_ = 0;
 };
 
 // An output stream in the bridge's form: every level, children after parents,
@@ -49,8 +53,9 @@ struct EncodedStream {
 };
 
 // Takes the tokens apart as it writes them: each level is released as soon as
-// it is written, while it is still at hand.
-EncodedStream encode_stream(TokenList tokens);
+// it is written, while it is still at hand. `expected_records` is room to make
+// up front (an output is most often about as large as what was read).
+EncodedStream encode_stream(TokenList tokens, std::size_t expected_records = 0);
 
 // Decodes one level of records; groups stay unopened with `source` behind them.
 TokenList decode_level(const qm_stream& stream, const GroupSource* source);

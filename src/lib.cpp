@@ -77,7 +77,7 @@ extern "C" qm_result* qm_expand(uint32_t entry, const qm_host* host, const qm_st
     const HostConnection connection(*host);
     HostTokenList output =
         run_entry(entry, connection, args ? *args : empty, input ? *input : empty);
-    owned->encoded = encode_stream(std::move(output).take());
+    owned->encoded = encode_stream(std::move(output).take(), connection.records_read());
     owned->status = QM_STATUS_TOKENS;
     owned->stream = qm_stream{owned->encoded.records.data(), owned->encoded.records.size(),
                               owned->encoded.text.data(), owned->encoded.text.size()};

@@ -106,8 +106,11 @@ Result<Pattern> read_pattern_with_alternatives(Cursor& cursor);
 // A whole input that holds exactly one pattern.
 Result<Pattern> parse_one_pattern(const TokenList& tokens);
 void print_pattern(const Pattern& pattern, TokenList& out);
+// A change made to each pattern just before it is printed; false when its
+// subpatterns are to be printed unchanged.
+using PatternEdit = bool (*)(Pattern& pattern);
 // The same tokens, taking the pattern apart as it goes: each node is released
-// as soon as it is printed.
-TokenList pattern_into_tokens(Pattern pattern);
+// as soon as it is printed. With `edit`, each node is first changed by it.
+TokenList pattern_into_tokens(Pattern pattern, PatternEdit edit = nullptr);
 
 }  // namespace qm

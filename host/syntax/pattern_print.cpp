@@ -80,40 +80,40 @@ void emit_optional_group(OptionalGroup& read, GroupDelimiter delimiter, TokenLis
 }
 
 template <typename Node>
-void print_node(Node& pattern, TokenList& out);
+void print_node(Node& pattern, PatternEdit edit, TokenList& out);
 
 template <typename Patterns>
-void print_all(Patterns& patterns, TokenList& out) {
-  for (auto& pattern : patterns) print_node(pattern, out);
+void print_all(Patterns& patterns, PatternEdit edit, TokenList& out) {
+  for (auto& pattern : patterns) print_node(pattern, edit, out);
 }
 
 // Each element followed by its separator, where it has one.
 template <typename Node, typename Elems, typename Puncts>
-void print_separated(Elems& elems, Puncts& puncts, TokenList& out) {
+void print_separated(Elems& elems, Puncts& puncts, PatternEdit edit, TokenList& out) {
   // Every element prints at least one token: room for that spares the
   // contents of a long group most of their growing. (Reserving on top of a
   // list already filled would defeat its doubling.)
   if (out.empty()) out.reserve(elems.size() + puncts.size());
   for (std::size_t i = 0; i < elems.size() || i < puncts.size(); ++i) {
-    if (i < elems.size()) print_node(elems[i], out);
+    if (i < elems.size()) print_node(elems[i], edit, out);
     if (i < puncts.size()) out.push_back(pass<Node>(puncts[i]));
   }
 }
 
 template <typename Node, typename Parts>
-void print_struct_contents(Parts& parts, TokenList& out) {
+void print_struct_contents(Parts& parts, PatternEdit edit, TokenList& out) {
   for (std::size_t i = 0; i < parts.fields.size(); ++i) {
     auto& field = parts.fields[i];
     out.append(pass<Node>(field.attrs));
     out.append(pass<Node>(field.member));
-    print_all(field.pattern, out);
+    print_all(field.pattern, edit, out);
     if (i < parts.puncts.size()) out.push_back(pass<Node>(parts.puncts[i]));
   }
   out.append(pass<Node>(parts.rest));
 }
 
 template <typename Node, typename Parts>
-void print_kind(Node& pattern, Parts& parts, TokenList& out) {
+void print_kind(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
   switch (pattern.kind) {
     case PatternKind::ConstBlock:
     case PatternKind::Literal:
@@ -130,19 +130,19 @@ void print_kind(Node& pattern, Parts& parts, TokenList& out) {
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
       out.push_back(pass<Node>(pattern.name));
       if (pattern.at) out.push_back(*pattern.at);
-      print_all(pattern.elems, out);
+      print_all(pattern.elems, edit, out);
       return;
     case PatternKind::Or:
       if (pattern.lead) out.push_back(*pattern.lead);
-      print_separated<Node>(pattern.elems, parts.puncts, out);
+      print_separated<Node>(pattern.elems, parts.puncts, edit, out);
       return;
     case PatternKind::Reference:
       if (pattern.lead) out.push_back(*pattern.lead);
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
-      print_all(pattern.elems, out);
+      print_all(pattern.elems, edit, out);
       return;
     case PatternKind::Typed:
-      print_all(pattern.elems, out);
+      print_all(pattern.elems, edit, out);
       out.append(pass<Node>(pattern.tokens));
       return;
     case PatternKind::Paren:
@@ -150,20 +150,20 @@ void print_kind(Node& pattern, Parts& parts, TokenList& out) {
     case PatternKind::TupleStruct: {
       out.append(pass<Node>(pattern.tokens));
       TokenList contents;
-      print_separated<Node>(pattern.elems, parts.puncts, contents);
+      print_separated<Node>(pattern.elems, parts.puncts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Parenthesis, std::move(contents), out);
       return;
     }
     case PatternKind::Slice: {
       TokenList contents;
-      print_separated<Node>(pattern.elems, parts.puncts, contents);
+      print_separated<Node>(pattern.elems, parts.puncts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Bracket, std::move(contents), out);
       return;
     }
     case PatternKind::Struct: {
       out.append(pass<Node>(pattern.tokens));
       TokenList contents;
-      print_struct_contents<Node>(parts, contents);
+      print_struct_contents<Node>(parts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Brace, std::move(contents), out);
       return;
     }
@@ -171,14 +171,14 @@ void print_kind(Node& pattern, Parts& parts, TokenList& out) {
 }
 
 template <typename Node, typename Parts>
-void print_wrapped(Node& pattern, Parts& parts, TokenList& out) {
+void print_wrapped(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
   auto& invisible = parts.invisible;
   if (invisible.empty()) {
-    print_kind(pattern, parts, out);
+    print_kind(pattern, parts, edit, out);
     return;
   }
   TokenList wrapped;
-  print_kind(pattern, parts, wrapped);
+  print_kind(pattern, parts, edit, wrapped);
   for (std::size_t i = 0; i + 1 < invisible.size(); ++i) {
     TokenList outer;
     emit_group(invisible[i], std::move(wrapped), outer);
@@ -188,27 +188,30 @@ void print_wrapped(Node& pattern, Parts& parts, TokenList& out) {
 }
 
 template <typename Node>
-void print_node(Node& pattern, TokenList& out) {
+void print_node(Node& pattern, PatternEdit edit, TokenList& out) {
   if constexpr (kConsumes<Node>) {
-    // Released while it is still at hand, rather than in a walk of its own.
+    // Edited just before it is printed, so that the edit needs no walk of
+    // its own.
+    if (edit != nullptr && !edit(pattern)) edit = nullptr;
     if (pattern.has_parts()) {
-      print_wrapped(pattern, pattern.parts(), out);
+      print_wrapped(pattern, pattern.parts(), edit, out);
     } else {
-      print_wrapped(pattern, std::as_const(pattern).parts(), out);
+      print_wrapped(pattern, std::as_const(pattern).parts(), edit, out);
     }
+    // Released while it is still at hand, rather than in a walk of its own.
     pattern = Pattern();
   } else {
-    print_wrapped(pattern, pattern.parts(), out);
+    print_wrapped(pattern, pattern.parts(), edit, out);
   }
 }
 
 }  // namespace
 
-void print_pattern(const Pattern& pattern, TokenList& out) { print_node(pattern, out); }
+void print_pattern(const Pattern& pattern, TokenList& out) { print_node(pattern, nullptr, out); }
 
-TokenList pattern_into_tokens(Pattern pattern) {
+TokenList pattern_into_tokens(Pattern pattern, PatternEdit edit) {
   TokenList out;
-  print_node(pattern, out);
+  print_node(pattern, edit, out);
   return out;
 }
 

@@ -7,6 +7,8 @@
 namespace qm::select {
 
 HostTokenList expand_clean_pattern(HostTokenList input);
-void strip_binding_modes(Pattern& pattern);
+// Drops the binding modes of `pattern` itself; true when those of its
+// subpatterns are dropped too.
+bool strip_binding_mode(Pattern& pattern);
 
 }  // namespace qm::select
