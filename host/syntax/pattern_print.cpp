@@ -48,10 +48,10 @@ bool same_tokens(const TokenList& a, const TokenList& b) {
 template <typename Source>
 constexpr bool kConsumes = !std::is_const_v<Source>;
 
-// `value`, moved when what it belongs to (`Source`) is being taken apart.
-template <typename Source, typename T>
+// `value`, moved when it may be taken apart, copied when it is const.
+template <typename T>
 decltype(auto) pass(T& value) {
-  if constexpr (kConsumes<Source>) {
+  if constexpr (kConsumes<T>) {
     return std::move(value);
   } else {
     return static_cast<const T&>(value);
@@ -61,7 +61,7 @@ decltype(auto) pass(T& value) {
 template <typename Group>
 void emit_group(Group& read, TokenList contents, TokenList& out) {
   if (same_tokens(contents, read.stream())) {
-    out.push_back(pass<Group>(read));
+    out.push_back(pass(read));
   } else {
     out.push_back(GroupToken(read.delimiter(), std::move(contents), read.span()));
   }
@@ -88,7 +88,7 @@ void print_all(Patterns& patterns, PatternEdit edit, TokenList& out) {
 }
 
 // Each element followed by its separator, where it has one.
-template <typename Node, typename Elems, typename Puncts>
+template <typename Elems, typename Puncts>
 void print_separated(Elems& elems, Puncts& puncts, PatternEdit edit, TokenList& out) {
   // Every element prints at least one token: room for that spares the
   // contents of a long group most of their growing. (Reserving on top of a
@@ -96,20 +96,20 @@ void print_separated(Elems& elems, Puncts& puncts, PatternEdit edit, TokenList& 
   if (out.empty()) out.reserve(elems.size() + puncts.size());
   for (std::size_t i = 0; i < elems.size() || i < puncts.size(); ++i) {
     if (i < elems.size()) print_node(elems[i], edit, out);
-    if (i < puncts.size()) out.push_back(pass<Node>(puncts[i]));
+    if (i < puncts.size()) out.push_back(pass(puncts[i]));
   }
 }
 
-template <typename Node, typename Parts>
+template <typename Parts>
 void print_struct_contents(Parts& parts, PatternEdit edit, TokenList& out) {
   for (std::size_t i = 0; i < parts.fields.size(); ++i) {
     auto& field = parts.fields[i];
-    out.append(pass<Node>(field.attrs));
-    out.append(pass<Node>(field.member));
+    out.append(pass(field.attrs));
+    out.append(pass(field.member));
     print_all(field.pattern, edit, out);
-    if (i < parts.puncts.size()) out.push_back(pass<Node>(parts.puncts[i]));
+    if (i < parts.puncts.size()) out.push_back(pass(parts.puncts[i]));
   }
-  out.append(pass<Node>(parts.rest));
+  out.append(pass(parts.rest));
 }
 
 template <typename Node, typename Parts>
@@ -123,18 +123,18 @@ void print_kind(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
     case PatternKind::Rest:
     case PatternKind::Verbatim:
     case PatternKind::Wild:
-      out.append(pass<Node>(pattern.tokens));
+      out.append(pass(pattern.tokens));
       return;
     case PatternKind::Ident:
       if (pattern.by_ref) out.push_back(keyword_ident(*pattern.by_ref, "ref"));
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
-      out.push_back(pass<Node>(pattern.name));
+      out.push_back(pass(pattern.name));
       if (pattern.at) out.push_back(*pattern.at);
       print_all(pattern.elems, edit, out);
       return;
     case PatternKind::Or:
       if (pattern.lead) out.push_back(*pattern.lead);
-      print_separated<Node>(pattern.elems, parts.puncts, edit, out);
+      print_separated(pattern.elems, parts.puncts, edit, out);
       return;
     case PatternKind::Reference:
       if (pattern.lead) out.push_back(*pattern.lead);
@@ -143,27 +143,27 @@ void print_kind(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
       return;
     case PatternKind::Typed:
       print_all(pattern.elems, edit, out);
-      out.append(pass<Node>(pattern.tokens));
+      out.append(pass(pattern.tokens));
       return;
     case PatternKind::Paren:
     case PatternKind::Tuple:
     case PatternKind::TupleStruct: {
-      out.append(pass<Node>(pattern.tokens));
+      out.append(pass(pattern.tokens));
       TokenList contents;
-      print_separated<Node>(pattern.elems, parts.puncts, edit, contents);
+      print_separated(pattern.elems, parts.puncts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Parenthesis, std::move(contents), out);
       return;
     }
     case PatternKind::Slice: {
       TokenList contents;
-      print_separated<Node>(pattern.elems, parts.puncts, edit, contents);
+      print_separated(pattern.elems, parts.puncts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Bracket, std::move(contents), out);
       return;
     }
     case PatternKind::Struct: {
-      out.append(pass<Node>(pattern.tokens));
+      out.append(pass(pattern.tokens));
       TokenList contents;
-      print_struct_contents<Node>(parts, edit, contents);
+      print_struct_contents(parts, edit, contents);
       emit_optional_group(parts.group, GroupDelimiter::Brace, std::move(contents), out);
       return;
     }
