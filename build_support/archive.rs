@@ -96,16 +96,20 @@ pub fn check_links(
         .map(String::as_str)
         .filter(|flag| RUNTIME_FLAGS.iter().any(|prefix| flag.starts_with(prefix)))
         .collect();
-    let culprit = if suspects.is_empty() {
-        "the flags that need one".to_owned()
+    let advice = if suspects.is_empty() {
+        "Every symbol the core uses must be defined in it or in the C++ standard library."
+            .to_owned()
     } else {
-        format!("`{}`", suspects.join(" "))
+        format!(
+            "The core runs inside rustc, which has no sanitizer, coverage or profiling runtime: \
+             remove `{}` from CXXFLAGS (the CMake presets `asan` and `fuzz` build sanitized cores \
+             for the tests).",
+            suspects.join(" ")
+        )
     };
     Err(format!(
         "the C++ core was compiled with `{}` ({}), but it does not link into a library that \
-         rustc can load:\n{}\nThe core runs inside rustc, which has no sanitizer, coverage or \
-         profiling runtime: remove {culprit} from CXXFLAGS (the CMake presets `asan` and `fuzz` \
-         build sanitized cores for the tests).",
+         rustc can load:\n{}\n{advice}",
         compiler.name(),
         compiler.flags_note(),
         linker_summary(&String::from_utf8_lossy(&output.stderr)),
