@@ -23,12 +23,10 @@ pub struct Settings {
 impl Settings {
     pub fn from_env() -> Result<Settings, String> {
         let target = cargo_var("TARGET")?;
-        let tools = Tools { target: &target };
-        let cxx = tools
-            .var("CXX")
-            .or_else(|| tools.var("CC").and_then(|cc| cxx_beside(&cc)));
-        let cxx_flags = tools.var("CXXFLAGS").or_else(|| tools.var("CFLAGS"));
-        let ar = tools.var("AR");
+        let var = |name| tool_var(name, &target);
+        let cxx = var("CXX").or_else(|| var("CC").and_then(|cc| cxx_beside(&cc)));
+        let cxx_flags = var("CXXFLAGS").or_else(|| var("CFLAGS"));
+        let ar = var("AR");
         Ok(Settings {
             root: cargo_var("CARGO_MANIFEST_DIR")?.into(),
             out_dir: cargo_var("OUT_DIR")?.into(),
@@ -52,25 +50,19 @@ fn cargo_var(name: &str) -> Result<String, String> {
     env::var(name).map_err(|_| format!("{name} is not set: this build script runs under Cargo"))
 }
 
-struct Tools<'a> {
-    target: &'a str,
-}
-
-impl Tools<'_> {
-    /// The first of `NAME_<target>`, `NAME_<target with underscores>` and `NAME`
-    /// that is set and not empty. Cargo reruns the build when any of them changes.
-    fn var(&self, name: &str) -> Option<String> {
-        let keys = [
-            format!("{name}_{}", self.target),
-            format!("{name}_{}", self.target.replace('-', "_")),
-            name.to_owned(),
-        ];
-        for key in &keys {
-            println!("cargo:rerun-if-env-changed={key}");
-        }
-        keys.iter()
-            .find_map(|key| env::var(key).ok().filter(|value| !value.trim().is_empty()))
+/// The first of `NAME_<target>`, `NAME_<target with underscores>` and `NAME`
+/// that is set and not empty. Cargo reruns the build when any of them changes.
+fn tool_var(name: &str, target: &str) -> Option<String> {
+    let keys = [
+        format!("{name}_{target}"),
+        format!("{name}_{}", target.replace('-', "_")),
+        name.to_owned(),
+    ];
+    for key in &keys {
+        println!("cargo:rerun-if-env-changed={key}");
     }
+    keys.iter()
+        .find_map(|key| env::var(key).ok().filter(|value| !value.trim().is_empty()))
 }
 
 /// A tool variable's words: the program, then arguments, split at white space
@@ -79,8 +71,8 @@ fn words(value: &str) -> Vec<String> {
     value.split_whitespace().map(str::to_owned).collect()
 }
 
-/// The C++ driver that stands beside the C compiler `cc` (`gcc-12` beside
-/// `g++-12`, `clang++` beside `clang`, `c++` beside `cc`), or `None` when the
+/// The C++ driver that stands beside the C compiler `cc` (`g++-12` beside
+/// `gcc-12`, `clang++` beside `clang`, `c++` beside `cc`), or `None` when the
 /// name has no such pair.
 fn cxx_beside(cc: &str) -> Option<String> {
     let program_start = cc.rfind(char::is_whitespace).map_or(0, |space| space + 1);

@@ -2,8 +2,8 @@
 # The build script against the settings a user can give it, in a target
 # directory of its own: a change of CXX rebuilds the core with the new
 # compiler, a build with nothing changed does not run the build script again,
-# -flto still makes a library that rustc loads, and settings that cannot make
-# one fail with a message that names the cause.
+# CC stands in for an unset CXX, -flto still makes a library that rustc loads,
+# and settings that cannot make one fail with a message that names the cause.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 unset CC CXX CFLAGS CXXFLAGS AR
@@ -13,8 +13,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "compiler settings: $*" >&2; exit 1; }
 
-# Two compilers that log their calls and hand them on to the real one.
-for name in first second; do
+# Compilers that log their calls and hand them on to the real one.
+for name in first second third-g++; do
   printf '#!/bin/sh\necho "$*" >> "%s/%s.log"\nexec c++ "$@"\n' "$work" "$name" > "$work/$name"
   chmod +x "$work/$name"
 done
@@ -29,9 +29,9 @@ second="$(compiles second)"
 CXX="$work/second" build
 [[ "$(compiles second)" -eq "$second" ]] || fail "a build with nothing changed compiled the core again"
 
-# rustc loads the library and expands one of its macros.
-CXX="$work/second" CXXFLAGS=-flto build || { cat "$work/stderr"; fail "CXXFLAGS=-flto failed"; }
-[[ "$(compiles second)" -gt "$second" ]] || fail "a change of CXXFLAGS did not rebuild the core"
+# The C++ driver beside CC; rustc loads the library and expands one of its macros.
+CC="$work/third-gcc" CXXFLAGS=-flto build || { cat "$work/stderr"; fail "CXXFLAGS=-flto failed"; }
+[[ "$(compiles third-g++)" -gt 0 ]] || fail "with CXX unset, the C++ driver beside CC compiled nothing"
 echo 'mod m { quova_macros::select_priv_declare_output_enum!((_ _)); } const _: m::Mask = 0u8;' \
   > "$work/uses_macro.rs"
 rustc --edition 2021 --crate-type lib --emit=metadata --out-dir "$work" \
