@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "tokens.h"
 
 namespace qm {
 
-// An identifier of `text` at `span`; panics when `text` is no identifier
+// An identifier of `text` at `span`; panics when `text` is no ASCII identifier
 // (a leading `r#` makes a raw identifier).
 IdentToken make_ident(std::string_view text, SourceSpan span);
 
@@ -52,7 +53,12 @@ void append_bool(TokenList& out, bool value);
 void append_string_literal(TokenList& out, std::string_view text);
 void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span);
 
-// The source text of a string literal whose value is `text`.
+// The source text of a string literal whose value is `text`: quotes,
+// backslashes and controls escaped, and the few characters beyond ASCII that
+// must not stand written in a literal; the rest as it is.
 std::string quote_string_literal(std::string_view text);
+// `c` as a Unicode escape: `\u{202e}`, lower-case hex digits without leading
+// zeros.
+void append_unicode_escape(char32_t c, std::string& out);
 
 }  // namespace qm

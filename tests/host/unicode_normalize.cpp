@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "unicode.h"
+#include "tests/host/unicode.h"
 
 namespace qm {
 

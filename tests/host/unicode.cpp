@@ -1,9 +1,11 @@
-// Identifier classes, lower-casing and UTF-8 over the generated range tables.
-#include "unicode.h"
+// Identifier classes, lower-casing and debug escapes over the generated range tables.
+#include "tests/host/unicode.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+
+#include "host/builder.h"
 
 namespace qm {
 
@@ -110,11 +112,7 @@ bool is_identifier_text(std::string_view text) {
   return true;
 }
 
-bool can_be_raw_identifier(std::string_view text) {
-  return text != "_" && text != "crate" && text != "self" && text != "super" && text != "Self";
-}
-
-std::string lower_case_text(std::string_view text) {
+std::string table_lower_case(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
@@ -175,80 +173,10 @@ void append_escaped_debug(char32_t c, std::string& out) {
     default:
       break;
   }
-  if (!in_table(kGraphemeExtend, c) && !in_table(kUnprintable, c)) {
+  if (in_table(kGraphemeExtend, c) || in_table(kUnprintable, c)) {
+    append_unicode_escape(c, out);
+  } else {
     encode_utf8(c, out);
-    return;
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\u{";
-  int shift = 20;
-  while (shift > 0 && ((c >> shift) & 0xF) == 0) shift -= 4;
-  for (; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
-  out.push_back('}');
-}
-
-char32_t decode_utf8(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1Fu;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0Fu;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07u;
-    minimum = 0x10000;
-  } else {
-    ++pos;
-    return U'\uFFFD';
-  }
-  if (text.size() - pos < length) {
-    ++pos;
-    return U'\uFFFD';
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(pos + i);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return U'\uFFFD';
-    }
-    c = (c << 6) | (next & 0x3Fu);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++pos;
-    return U'\uFFFD';
-  }
-  pos += length;
-  return c;
-}
-
-void encode_utf8(char32_t c, std::string& out) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "syntax/result.h"
-#include "tokens.h"
+#include "host/syntax/result.h"
+#include "host/tokens.h"
 
 namespace qm {
 

@@ -1,15 +1,16 @@
 // Source text to token trees, in one pass with an explicit stack of open groups.
 // Identifiers and lifetimes come out in normalization form C, as the compiler
 // hands them over.
-#include "lexer.h"
+#include "tests/host/lexer.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "lexer_scan.h"
-#include "unicode.h"
+#include "host/token_chars.h"
+#include "tests/host/lexer_scan.h"
+#include "tests/host/unicode.h"
 
 namespace qm {
 
@@ -20,40 +21,10 @@ using lexing::is_id_continue;
 using lexing::is_id_start;
 using lexing::kEnd;
 using lexing::LexFailure;
-using lexing::QuoteKind;
 using lexing::Scanned;
 using lexing::shown_char;
 
-bool is_punct_char(char c) {
-  switch (c) {
-    case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
-    case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
-    case ';': case ':': case '#': case '$': case '?':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
-std::optional<GroupDelimiter> opening(char c) {
-  switch (c) {
-    case '(': return GroupDelimiter::Parenthesis;
-    case '[': return GroupDelimiter::Bracket;
-    case '{': return GroupDelimiter::Brace;
-    default: return std::nullopt;
-  }
-}
-
-std::optional<GroupDelimiter> closing(char c) {
-  switch (c) {
-    case ')': return GroupDelimiter::Parenthesis;
-    case ']': return GroupDelimiter::Bracket;
-    case '}': return GroupDelimiter::Brace;
-    default: return std::nullopt;
-  }
-}
 
 class Lexer {
  public:
@@ -105,29 +76,29 @@ class Lexer {
     std::size_t next = pos_;
     const char32_t c = char_at(src_, pos_, &next);
     const char b = src_[pos_];
-    if (lexing::is_whitespace(c)) {
+    if (is_whitespace(c)) {
       pos_ = next;
       return std::nullopt;
     }
     if (b == '/' && byte_at(pos_ + 1) == '/') return line_comment();
     if (b == '/' && byte_at(pos_ + 1) == '*') return block_comment();
-    if (auto delimiter = opening(b)) {
+    if (auto delimiter = opening_delimiter(b)) {
       stack_.push_back(Frame{TokenList{}, *delimiter, pos_});
       ++pos_;
       return std::nullopt;
     }
-    if (auto delimiter = closing(b)) return close_group(*delimiter);
+    if (auto delimiter = closing_delimiter(b)) return close_group(*delimiter);
     if (b == 'r' || b == 'b' || b == 'c') {
       if (auto handled = prefixed(b)) return *handled;
     }
     if (is_id_start(c)) return identifier();
     if (is_ascii_digit(c)) return literal(lexing::scan_number(src_, pos_));
     if (b == '\'') return lifetime_or_char();
-    if (b == '"') return literal(lexing::scan_string(src_, pos_, pos_, QuoteKind::Str));
+    if (b == '"') return literal(lexing::scan_string(src_, pos_, pos_, QuoteMode::String));
     if (is_punct_char(b)) {
       const char after = byte_at(pos_ + 1);
       const bool comment = after == '/' && (byte_at(pos_ + 2) == '/' || byte_at(pos_ + 2) == '*');
-      const bool joint = is_punct_char(after) && !comment;
+      const bool joint = joins(after) && !comment;
       out().push_back(PunctToken(b, joint ? Spacing::Joint : Spacing::Alone, span(pos_, pos_ + 1)));
       ++pos_;
       return std::nullopt;
@@ -143,21 +114,21 @@ class Lexer {
     if (b == 'r') {
       if (second == '#' && is_id_start(char_at(src_, pos_ + 2))) return raw_identifier();
       if (second == '#' || second == '"') {
-        return literal(lexing::scan_raw_string(src_, pos_, pos_ + 1, QuoteKind::RawStr));
+        return literal(lexing::scan_raw_string(src_, pos_, pos_ + 1, QuoteMode::String));
       }
       return std::nullopt;
     }
     const bool byte = b == 'b';
     if (byte && second == '\'') {
-      return literal(lexing::scan_char(src_, pos_, pos_ + 1, QuoteKind::Byte));
+      return literal(lexing::scan_char(src_, pos_, pos_ + 1, QuoteMode::Byte));
     }
     if (second == '"') {
       return literal(lexing::scan_string(src_, pos_, pos_ + 1,
-                                         byte ? QuoteKind::ByteStr : QuoteKind::CStr));
+                                         byte ? QuoteMode::ByteString : QuoteMode::CString));
     }
     if (second == 'r' && (third == '"' || third == '#')) {
       return literal(lexing::scan_raw_string(src_, pos_, pos_ + 2,
-                                             byte ? QuoteKind::RawByteStr : QuoteKind::RawCStr));
+                                             byte ? QuoteMode::ByteString : QuoteMode::CString));
     }
     return std::nullopt;
   }
@@ -205,7 +176,7 @@ class Lexer {
     const char32_t first = char_at(src_, start + 1, &after_first);
     const char32_t second = char_at(src_, after_first);
     const bool can_be_lifetime = second != U'\'' && (is_id_start(first) || is_ascii_digit(first));
-    if (!can_be_lifetime) return literal(lexing::scan_char(src_, start, start, QuoteKind::Char));
+    if (!can_be_lifetime) return literal(lexing::scan_char(src_, start, start, QuoteMode::Char));
     bool raw = false;
     std::size_t name = start + 1;
     std::size_t end = 0;
