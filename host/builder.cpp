@@ -33,8 +33,6 @@ IdentToken make_ident(std::string_view text, SourceSpan span) {
   return IdentToken(name, raw, span);
 }
 
-void append_ident(TokenList& out, IdentToken ident) { out.push_back(std::move(ident)); }
-
 void append_word(TokenList& out, std::string_view text) {
   append_word_at(out, text, call_site_span());
 }
@@ -63,42 +61,9 @@ void append_path_sep_at(TokenList& out, SourceSpan span) {
   append_punct_at(out, ':', Spacing::Alone, span);
 }
 
-void append_shr(TokenList& out) {
-  append_punct_at(out, '>', Spacing::Joint, call_site_span());
-  append_punct_at(out, '>', Spacing::Alone, call_site_span());
-}
-
-void append_pound(TokenList& out) { append_pound_at(out, call_site_span()); }
-void append_bang(TokenList& out) { append_bang_at(out, call_site_span()); }
-void append_semi(TokenList& out) { append_semi_at(out, call_site_span()); }
-void append_eq(TokenList& out) { append_punct_at(out, '=', Spacing::Alone, call_site_span()); }
-void append_lt(TokenList& out) { append_punct_at(out, '<', Spacing::Alone, call_site_span()); }
-void append_gt(TokenList& out) { append_punct_at(out, '>', Spacing::Alone, call_site_span()); }
-void append_amp(TokenList& out) { append_punct_at(out, '&', Spacing::Alone, call_site_span()); }
-void append_colon(TokenList& out) { append_punct_at(out, ':', Spacing::Alone, call_site_span()); }
-void append_comma(TokenList& out) { append_comma_at(out, call_site_span()); }
-
-void append_pound_at(TokenList& out, SourceSpan span) {
-  append_punct_at(out, '#', Spacing::Alone, span);
-}
 void append_bang_at(TokenList& out, SourceSpan span) {
   append_punct_at(out, '!', Spacing::Alone, span);
 }
-void append_semi_at(TokenList& out, SourceSpan span) {
-  append_punct_at(out, ';', Spacing::Alone, span);
-}
-void append_dot_at(TokenList& out, SourceSpan span) {
-  append_punct_at(out, '.', Spacing::Alone, span);
-}
-void append_comma_at(TokenList& out, SourceSpan span) {
-  append_punct_at(out, ',', Spacing::Alone, span);
-}
-
-void append_usize(TokenList& out, std::uint64_t value) {
-  out.push_back(LiteralToken(std::to_string(value) + "usize", call_site_span()));
-}
-
-void append_bool(TokenList& out, bool value) { append_word(out, value ? "true" : "false"); }
 
 namespace {
 
@@ -162,10 +127,6 @@ std::string quote_string_literal(std::string_view text) {
   }
   quoted.push_back('"');
   return quoted;
-}
-
-void append_string_literal(TokenList& out, std::string_view text) {
-  append_string_literal_at(out, text, call_site_span());
 }
 
 void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span) {

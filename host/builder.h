@@ -1,8 +1,9 @@
-// The appending quasi-quote builder: words, punctuation, groups and literals
-// added at the end of a TokenList, at the call site or at a given span.
+// The appending quasi-quote builder: single words, punctuation, groups and
+// literals added at the end of a TokenList, at the call site or at a given
+// span. Generated code of more than a few tokens is written as a template
+// (template.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,6 @@ namespace qm {
 // (a leading `r#` makes a raw identifier).
 IdentToken make_ident(std::string_view text, SourceSpan span);
 
-void append_ident(TokenList& out, IdentToken ident);
 void append_word(TokenList& out, std::string_view text);
 void append_word_at(TokenList& out, std::string_view text, SourceSpan span);
 void append_group(TokenList& out, GroupDelimiter delimiter, TokenList inner);
@@ -24,33 +24,10 @@ void append_punct_at(TokenList& out, char ch, Spacing spacing, SourceSpan span);
 // `::`: a joint `:` then an alone `:`.
 void append_path_sep(TokenList& out);
 void append_path_sep_at(TokenList& out, SourceSpan span);
-// `>>`: a joint `>` then an alone `>`.
-void append_shr(TokenList& out);
-
-// Single punctuation, alone, at the call site.
-void append_pound(TokenList& out);
-void append_bang(TokenList& out);
-void append_semi(TokenList& out);
-void append_eq(TokenList& out);
-void append_lt(TokenList& out);
-void append_gt(TokenList& out);
-void append_amp(TokenList& out);
-void append_colon(TokenList& out);
-void append_comma(TokenList& out);
-
-// Single punctuation, alone, at `span`.
-void append_pound_at(TokenList& out, SourceSpan span);
+// `!`, alone, at `span`.
 void append_bang_at(TokenList& out, SourceSpan span);
-void append_semi_at(TokenList& out, SourceSpan span);
-void append_dot_at(TokenList& out, SourceSpan span);
-void append_comma_at(TokenList& out, SourceSpan span);
 
-// `4usize`, at the call site.
-void append_usize(TokenList& out, std::uint64_t value);
-// The identifier `true` or `false`, at the call site.
-void append_bool(TokenList& out, bool value);
 // A string literal holding exactly `text`, escaped as the language requires.
-void append_string_literal(TokenList& out, std::string_view text);
 void append_string_literal_at(TokenList& out, std::string_view text, SourceSpan span);
 
 // The source text of a string literal whose value is `text`: quotes,

@@ -33,3 +33,24 @@ macro_rules! pin {
         )*
     };
 }
+
+// The examples of the macros' documentation, run as this crate's doctests
+// (where `quova` is in scope) under the features they are written for.
+#[cfg(doctest)]
+mod macro_docs {
+    #[cfg(feature = "rt-multi-thread")]
+    #[doc = include_str!("../../host/adapter/docs/main.md")]
+    struct Main;
+
+    #[cfg(feature = "rt-multi-thread")]
+    #[doc = include_str!("../../host/adapter/docs/test.md")]
+    struct Test;
+
+    #[cfg(feature = "rt")]
+    #[doc = include_str!("../../host/adapter/docs/main_rt.md")]
+    struct MainRt;
+
+    #[cfg(feature = "rt")]
+    #[doc = include_str!("../../host/adapter/docs/test_rt.md")]
+    struct TestRt;
+}

@@ -1,7 +1,7 @@
 // The flavor and panic-behaviour names, and the recovery configuration.
 #include "config.h"
 
-#include "../../host/builder.h"
+#include "../../host/template.h"
 
 namespace qm::entry {
 
@@ -34,15 +34,9 @@ std::variant<PanicBehavior, std::string> parse_panic_behavior(std::string_view t
 }
 
 TokenList panic_behavior_tokens(PanicBehavior behavior, const TokenList& crate_path) {
-  TokenList out = new_token_list();
-  append_token_list(out, crate_path);
-  append_path_sep(out);
-  append_word(out, "runtime");
-  append_path_sep(out);
-  append_word(out, "UnhandledPanic");
-  append_path_sep(out);
-  append_word(out, behavior == PanicBehavior::Ignore ? "Ignore" : "ShutdownRuntime");
-  return out;
+  const Word name{behavior == PanicBehavior::Ignore ? "Ignore" : "ShutdownRuntime"};
+  return quote_at(call_site_span(), "$crate_path::runtime::UnhandledPanic::$behavior", crate_path,
+                  name);
 }
 
 }  // namespace qm::entry

@@ -32,7 +32,16 @@ struct Statement {
 void append_statement(const Statement& statement, TokenList& out);
 TokenList statement_tokens(const Statement& statement);
 
+// Moved along one expansion, never copied: its statements are views into its
+// own body.
 struct EntryFn {
+  EntryFn() = default;
+  EntryFn(const EntryFn&) = delete;
+  EntryFn& operator=(const EntryFn&) = delete;
+  EntryFn(EntryFn&&) noexcept = default;
+  EntryFn& operator=(EntryFn&&) noexcept = default;
+  ~EntryFn() = default;
+
   std::vector<Attribute> outer_attributes;
   Visibility visibility;
   Signature signature;

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "../../host/builder.h"
+#include "../../host/template.h"
 #include "generator_parts.h"
 
 namespace qm::entry {
@@ -24,11 +24,7 @@ BodySpans body_spans(const std::vector<Statement>& statements) {
   return BodySpans{last.first_span(), last.last_span()};
 }
 
-TokenList default_crate_path(SourceSpan start_span) {
-  TokenList path = new_token_list();
-  append_word_at(path, "quova", start_span);
-  return path;
-}
+TokenList default_crate_path(SourceSpan start_span) { return quote_at(start_span, "quova"); }
 
 }  // namespace
 
@@ -43,8 +39,7 @@ TokenList generate_entry(EntryFn input, bool for_tests, EntryConfig config) {
   const TokenList build = build_call(config.flavor, spans.start);
   const std::vector<CfgCheck> checks = cfg_checks(config.flavor);
 
-  TokenList body_ident = new_token_list();
-  append_word(body_ident, "body");
+  const TokenList body_ident = quote_at(call_site_span(), "body");
   TokenList tail = runtime_tail(TailParts{checks, chain, build, body_ident, spans.end});
 
   TokenList binding = body_binding(input, for_tests, crate_path);

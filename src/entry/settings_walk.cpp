@@ -12,9 +12,6 @@ namespace qm::entry {
 namespace {
 
 constexpr std::string_view kMustHaveIdent = "Must have specified ident";
-constexpr std::string_view kExpectedOneOf =
-    " is specified; expected one of: `flavor`, `worker_threads`, `start_paused`, `crate`, "
-    "`unhandled_panic`";
 
 using Setter = Status (*)(EntryOptions&, LiteralNode, SourceSpan, const HostServices&);
 
@@ -23,14 +20,34 @@ struct NamedSetter {
   Setter apply;
 };
 
-// In the order of comparison; `core_threads` has no setter, only its message.
-constexpr std::array<NamedSetter, 6> kSetters = {{
-    {"worker_threads", &apply_worker_threads},
+// Every setting, in the order in which the messages list them.
+constexpr std::array<NamedSetter, 5> kSettings = {{
     {"flavor", &apply_flavor},
+    {"worker_threads", &apply_worker_threads},
     {"start_paused", &apply_start_paused},
-    {"core_threads", nullptr},
     {"crate", &apply_crate},
     {"unhandled_panic", &apply_unhandled_panic},
+}};
+
+const NamedSetter* find_setting(std::string_view name) {
+  for (const NamedSetter& setting : kSettings) {
+    if (setting.name == name) return &setting;
+  }
+  return nullptr;
+}
+
+// Bare names that say which flavor they meant.
+struct FlavorHint {
+  std::string_view name;
+  std::string_view flavor;
+};
+
+constexpr std::array<FlavorHint, 5> kFlavorHints = {{
+    {"threaded_scheduler", "multi_thread"},
+    {"multi_thread", "multi_thread"},
+    {"basic_scheduler", "current_thread"},
+    {"current_thread", "current_thread"},
+    {"single_threaded", "current_thread"},
 }};
 
 // The name as compared and shown: its printed text (a raw name keeps `r#`),
@@ -42,7 +59,11 @@ std::string name_text(const IdentToken& ident, const HostServices& host) {
 std::string unknown_attribute(std::string_view name, bool with_period) {
   std::string message = "Unknown attribute ";
   message.append(name);
-  message.append(kExpectedOneOf);
+  message.append(" is specified; expected one of: ");
+  for (std::size_t i = 0; i < kSettings.size(); ++i) {
+    if (i > 0) message.append(", ");
+    message.append("`").append(kSettings[i].name).append("`");
+  }
   if (with_period) message.push_back('.');
   return message;
 }
@@ -64,15 +85,22 @@ Status apply_name_value(EntryOptions& options, const Setting& setting, const Hos
     return error_at_tokens(setting.value.tokens, "Must be a literal");
   }
   const LiteralNode& literal = *setting.value.literal;
-  for (const NamedSetter& setter : kSetters) {
-    if (name != setter.name) continue;
-    if (setter.apply == nullptr) {
-      return error_at_tokens(setting.tokens,
-                             "Attribute `core_threads` is renamed to `worker_threads`");
-    }
-    return setter.apply(options, clone_literal_node(literal), literal_span(literal), host);
+  if (const NamedSetter* setter = find_setting(name)) {
+    return setter->apply(options, clone_literal_node(literal), literal_span(literal), host);
+  }
+  if (name == "core_threads") {
+    return error_at_tokens(setting.tokens,
+                           "Attribute `core_threads` is renamed to `worker_threads`");
   }
   return error_at_tokens(setting.tokens, unknown_attribute(name, false));
+}
+
+std::string bare_name_message(std::string_view macro, const std::string& name) {
+  for (const FlavorHint& hint : kFlavorHints) {
+    if (hint.name == name) return flavor_hint(macro, hint.flavor);
+  }
+  if (find_setting(name) != nullptr) return "The `" + name + "` attribute requires an argument.";
+  return unknown_attribute(name, true);
 }
 
 // A bare name is never a setting; the message says how to write it instead.
@@ -80,18 +108,7 @@ SyntaxError bare_name_error(std::string_view macro, const Path& path, const Host
   const IdentToken* ident = path_single_ident(path);
   if (ident == nullptr) return path_ident_error(path);
   const std::string name = name_text(*ident, host);
-  std::string message;
-  if (name == "threaded_scheduler" || name == "multi_thread") {
-    message = flavor_hint(macro, "multi_thread");
-  } else if (name == "basic_scheduler" || name == "current_thread" || name == "single_threaded") {
-    message = flavor_hint(macro, "current_thread");
-  } else if (name == "flavor" || name == "worker_threads" || name == "start_paused" ||
-             name == "crate" || name == "unhandled_panic") {
-    message = "The `" + name + "` attribute requires an argument.";
-  } else {
-    message = unknown_attribute(name, true);
-  }
-  return error_at_tokens(path_into_tokens(path), std::move(message));
+  return error_at_tokens(path_into_tokens(path), bare_name_message(macro, name));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../../host/builder.h"
 #include "../../host/panic.h"
+#include "../../host/template.h"
 
 namespace qm::select {
 
@@ -18,14 +20,6 @@ std::string_view mask_type_for(std::uint64_t branches) {
   if (branches <= 32) return "u32";
   if (branches <= 64) return "u64";
   raise_panic("up to 64 branches supported");
-}
-
-// `pub(super)`, at the call site.
-void append_pub_super(TokenList& out) {
-  append_word(out, "pub");
-  TokenList scope;
-  append_word(scope, "super");
-  append_group(out, GroupDelimiter::Parenthesis, std::move(scope));
 }
 
 }  // namespace
@@ -48,35 +42,18 @@ HostTokenList expand_declare_output_enum(HostTokenList input) {
   for (std::uint64_t k = 0; k < branches; ++k) idents.push_back(branch_ident(k));
   release_host_token_list(std::move(input));
 
-  TokenList out;
-  append_pub_super(out);
-  append_word(out, "enum");
-  append_word(out, "Out");
-  append_lt(out);
-  for (std::size_t k = 0; k < idents.size(); ++k) {
-    if (k > 0) append_comma(out);
-    append_ident(out, idents[k]);
-  }
-  append_gt(out);
-
+  const SourceSpan site = call_site_span();
+  TokenList params;
   TokenList variants;
   for (const IdentToken& ident : idents) {
-    append_ident(variants, ident);
-    TokenList field;
-    append_ident(field, ident);
-    append_group(variants, GroupDelimiter::Parenthesis, std::move(field));
-    append_comma(variants);
+    append_quote_at(params, site, params.empty() ? "$branch" : ", $branch", ident);
+    append_quote_at(variants, site, "$branch($branch),", ident);
   }
-  append_word(variants, "Disabled");
-  append_comma(variants);
-  append_group(out, GroupDelimiter::Brace, std::move(variants));
-
-  append_pub_super(out);
-  append_word(out, "type");
-  append_word(out, "Mask");
-  append_eq(out);
-  append_word(out, mask);
-  append_semi(out);
+  TokenList out = quote_at(site, R"rust(
+    pub(super) enum Out<$params> { $variants Disabled, }
+    pub(super) type Mask = $mask;
+  )rust",
+                           std::move(params), std::move(variants), Word{mask});
   return to_host_stream(std::move(out));
 }
 

@@ -1,0 +1,190 @@
+#include "template.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "panic.h"
+
+namespace qm {
+
+namespace {
+
+// The deepest nesting of groups and the most holes that one template has.
+constexpr std::size_t kMaxDepth = 8;
+constexpr std::size_t kMaxHoles = 8;
+
+// What a character of template text can start; templates are ASCII.
+enum class CharClass : std::uint8_t { Other, Blank, Word, Digit, Punct, Hole, Quote, Open, Close };
+
+constexpr std::array<CharClass, 128> kClasses = [] {
+  std::array<CharClass, 128> classes{};
+  const auto mark = [&classes](std::string_view chars, CharClass kind) {
+    for (const char c : chars) classes[static_cast<unsigned char>(c)] = kind;
+  };
+  mark("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", CharClass::Word);
+  mark("0123456789", CharClass::Digit);
+  mark("=<>!~+-*/%^&|@.,;:#?", CharClass::Punct);
+  mark("([{", CharClass::Open);
+  mark(")]}", CharClass::Close);
+  mark(" \n", CharClass::Blank);
+  mark("$", CharClass::Hole);
+  mark("\"", CharClass::Quote);
+  return classes;
+}();
+
+CharClass class_of(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < kClasses.size() ? kClasses[byte] : CharClass::Other;
+}
+
+bool is_word_char(char c) {
+  const CharClass kind = class_of(c);
+  return kind == CharClass::Word || kind == CharClass::Digit;
+}
+
+std::size_t word_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_word_char(text[at])) ++at;
+  return at;
+}
+
+bool is_word(std::string_view text) {
+  return !text.empty() && class_of(text.front()) == CharClass::Word &&
+         word_end(text, 0) == text.size();
+}
+
+[[noreturn]] void malformed(std::string_view text, std::size_t at, std::string_view what) {
+  raise_panic("malformed template: " + std::string(what) + " at byte " + std::to_string(at) +
+              " of `" + std::string(text) + "`");
+}
+
+// Reads one template into `out`. A group goes into its list as soon as it
+// opens, and its contents are written in place; the reader keeps the lists of
+// the groups around it and the names of the holes seen so far.
+class Reader {
+ public:
+  Reader(TokenList& out, SourceSpan span, std::string_view text, std::span<Fill> fills)
+      : current_(&out), span_(span), text_(text), fills_(fills) {
+    if (fills.size() > kMaxHoles) malformed(text, 0, "too many fills");
+  }
+
+  void read() {
+    std::size_t at = 0;
+    while (at < text_.size()) at = read_at(at);
+    if (depth_ > 0) malformed(text_, text_.size(), "unclosed group");
+    if (names_ != fills_.size()) malformed(text_, text_.size(), "not one fill per hole");
+  }
+
+ private:
+  // Reads the token or hole at `at`; returns where the next one may start.
+  std::size_t read_at(std::size_t at) {
+    const char c = text_[at];
+    switch (class_of(c)) {
+      case CharClass::Blank: return at + 1;
+      case CharClass::Word: {
+        const std::size_t end = word_end(text_, at);
+        current_->emplace<IdentToken>(text_.substr(at, end - at), false, span_);
+        return end;
+      }
+      case CharClass::Hole: {
+        const std::size_t end = word_end(text_, at + 1);
+        if (end == at + 1) malformed(text_, at, "hole without a name");
+        fills_[hole_index(at + 1, end)].append_to(*current_, span_);
+        return end;
+      }
+      case CharClass::Quote: {
+        const std::size_t end = text_.find_first_of("\"\\", at + 1);
+        if (end == std::string_view::npos || text_[end] != '"') {
+          malformed(text_, at, "string literal without its closing quote, or with an escape");
+        }
+        current_->emplace<LiteralToken>(text_.substr(at, end + 1 - at), span_);
+        return end + 1;
+      }
+      case CharClass::Punct: {
+        const bool joint = at + 1 < text_.size() && class_of(text_[at + 1]) == CharClass::Punct;
+        current_->emplace<PunctToken>(c, joint ? Spacing::Joint : Spacing::Alone, span_);
+        return at + 1;
+      }
+      case CharClass::Open: open(c, at); return at + 1;
+      case CharClass::Close: close(c, at); return at + 1;
+      case CharClass::Digit:
+      case CharClass::Other: break;
+    }
+    malformed(text_, at, "a character that no template holds");
+  }
+
+  void open(char c, std::size_t at) {
+    if (depth_ == kMaxDepth) malformed(text_, at, "groups nested too deep");
+    const GroupDelimiter delimiter = c == '(' ? GroupDelimiter::Parenthesis
+                                     : c == '[' ? GroupDelimiter::Bracket
+                                                : GroupDelimiter::Brace;
+    GroupToken& group = current_->emplace<GroupToken>(delimiter, TokenList{}, span_);
+    parents_[depth_] = current_;
+    closers_[depth_++] = c == '(' ? ')' : c == '[' ? ']' : '}';
+    // A group just made holds its contents alone.
+    current_ = group.unshared_stream();
+  }
+
+  void close(char c, std::size_t at) {
+    if (depth_ == 0 || closers_[depth_ - 1] != c) malformed(text_, at, "unmatched delimiter");
+    current_ = parents_[--depth_];
+  }
+
+  // The fill of the hole named by text_[begin, end): the next unused fill
+  // when the name is new.
+  std::size_t hole_index(std::size_t begin, std::size_t end) {
+    const std::string_view name = text_.substr(begin, end - begin);
+    for (std::size_t i = 0; i < names_; ++i) {
+      if (text_.substr(names_at_[i].begin, names_at_[i].size) == name) return i;
+    }
+    if (names_ == fills_.size()) malformed(text_, begin, "more holes than fills");
+    names_at_[names_] = Name{begin, name.size()};
+    return names_++;
+  }
+
+  // Where a hole's name stands in the text.
+  struct Name {
+    std::size_t begin;
+    std::size_t size;
+  };
+
+  TokenList* current_;
+  SourceSpan span_;
+  std::string_view text_;
+  std::span<Fill> fills_;
+  // Written before they are read, up to depth_ and names_.
+  std::array<TokenList*, kMaxDepth> parents_;
+  std::array<char, kMaxDepth> closers_;
+  std::size_t depth_ = 0;
+  std::array<Name, kMaxHoles> names_at_;
+  std::size_t names_ = 0;
+};
+
+}  // namespace
+
+void Fill::append_to(TokenList& out, SourceSpan span) {
+  if (const auto* tokens = std::get_if<const TokenList*>(&value_)) {
+    out.append(**tokens);
+  } else if (auto* moved = std::get_if<TokenList*>(&value_)) {
+    out.append(std::move(**moved));
+    value_ = std::monostate{};
+  } else if (const auto* ident = std::get_if<const IdentToken*>(&value_)) {
+    out.emplace<IdentToken>(**ident);
+  } else if (const auto* literal = std::get_if<const LiteralToken*>(&value_)) {
+    out.emplace<LiteralToken>(**literal);
+  } else if (const auto* word = std::get_if<Word>(&value_)) {
+    if (!is_word(word->text)) {
+      raise_panic("`" + std::string(word->text) + "` is not a word a template can make");
+    }
+    out.emplace<IdentToken>(word->text, false, span);
+  } else {
+    raise_panic("a moved token list fills one hole only");
+  }
+}
+
+void append_template(TokenList& out, SourceSpan span, std::string_view text,
+                     std::span<Fill> fills) {
+  Reader(out, span, text, fills).read();
+}
+
+}  // namespace qm
