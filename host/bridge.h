@@ -88,9 +88,28 @@ typedef struct qm_stream {
  * anything else makes the core abandon the expansion with a panic message. */
 typedef int (*qm_open_group_fn)(void *context, uint32_t handle, qm_stream *out);
 
+/* Receives a text that the host hands back. The core copies the text before
+ * the callback that was given `sink` returns. */
+typedef void (*qm_text_sink_fn)(void *sink, const char *text, size_t len);
+
+/* Lower-cases `text` (UTF-8, `len` bytes) exactly as the host's standard
+ * library does (`str::to_lowercase`) and hands the result to `write(sink, ...)`
+ * once. Returns 0 on success; anything else makes the core abandon the
+ * expansion with a panic message. */
+typedef int (*qm_lower_case_fn)(void *context, const char *text, size_t len, void *sink,
+                                qm_text_sink_fn write);
+
+/* 1 when the compiler accepts `text` (UTF-8, `len` bytes, without any `r#`)
+ * as an identifier, as a raw identifier when `raw` is non-zero; 0 when not. */
+typedef int (*qm_is_identifier_fn)(void *context, const char *text, size_t len, int raw);
+
+/* What the core asks of the host during one call; `context` goes with every
+ * callback. */
 typedef struct qm_host {
   void *context;
   qm_open_group_fn open_group;
+  qm_lower_case_fn lower_case;
+  qm_is_identifier_fn is_identifier;
 } qm_host;
 
 enum qm_status { QM_STATUS_TOKENS = 0, QM_STATUS_PANIC = 1 };
@@ -111,6 +130,27 @@ void qm_free_result(qm_result *result);
 
 #ifdef __cplusplus
 }
+
+/* The layout that host/adapter/ffi.rs mirrors, pinned on both sides. */
+static_assert(sizeof(qm_record) == 36 && alignof(qm_record) == 4);
+static_assert(offsetof(qm_record, kind) == 0 && offsetof(qm_record, detail) == 1 &&
+              offsetof(qm_record, reserved) == 2 && offsetof(qm_record, span) == 4 &&
+              offsetof(qm_record, span_open) == 8 && offsetof(qm_record, span_close) == 12 &&
+              offsetof(qm_record, handle) == 16 && offsetof(qm_record, text_offset) == 20 &&
+              offsetof(qm_record, text_len) == 24 && offsetof(qm_record, child_first) == 28 &&
+              offsetof(qm_record, child_count) == 32);
+static_assert(sizeof(qm_stream) == 4 * sizeof(void *));
+static_assert(offsetof(qm_stream, records) == 0 && offsetof(qm_stream, count) == sizeof(void *) &&
+              offsetof(qm_stream, text) == 2 * sizeof(void *) &&
+              offsetof(qm_stream, text_len) == 3 * sizeof(void *));
+static_assert(sizeof(qm_host) == 4 * sizeof(void *));
+static_assert(offsetof(qm_host, context) == 0 && offsetof(qm_host, open_group) == sizeof(void *) &&
+              offsetof(qm_host, lower_case) == 2 * sizeof(void *) &&
+              offsetof(qm_host, is_identifier) == 3 * sizeof(void *));
+static_assert(sizeof(qm_result) == 7 * sizeof(void *));
+static_assert(offsetof(qm_result, status) == 0 && offsetof(qm_result, stream) == sizeof(void *) &&
+              offsetof(qm_result, message) == 5 * sizeof(void *) &&
+              offsetof(qm_result, message_len) == 6 * sizeof(void *));
 #endif
 
 #endif

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -207,6 +208,45 @@ TokenList HostConnection::open_group(std::uint32_t handle) const {
   }
   records_read_ += contents.count;
   return decode_level(contents, this);
+}
+
+namespace {
+
+// Collects what the host hands back. Nothing may unwind into the host's
+// frames, so a failure to store the text is only noted.
+struct TextSink {
+  std::string text;
+  bool failed = false;
+
+  static void write(void* sink, const char* data, std::size_t len) noexcept {
+    auto* self = static_cast<TextSink*>(sink);
+    try {
+      self->text.append(data, len);
+    } catch (...) {
+      self->failed = true;
+    }
+  }
+};
+
+}  // namespace
+
+std::string HostConnection::lower_case(std::string_view text) const {
+  if (host_.lower_case == nullptr) {
+    raise_panic("internal error: the compiler gave no way to lower-case a text");
+  }
+  TextSink sink;
+  if (host_.lower_case(host_.context, text.data(), text.size(), &sink, &TextSink::write) != 0) {
+    raise_panic("internal error: the compiler could not lower-case a text");
+  }
+  if (sink.failed) throw std::bad_alloc();
+  return std::move(sink.text);
+}
+
+bool HostConnection::is_identifier(std::string_view text, bool raw) const {
+  if (host_.is_identifier == nullptr) {
+    raise_panic("internal error: the compiler gave no way to check an identifier");
+  }
+  return host_.is_identifier(host_.context, text.data(), text.size(), raw ? 1 : 0) != 0;
 }
 
 EncodedStream encode_stream(TokenList tokens, std::size_t expected_records) {

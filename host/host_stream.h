@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge.h"
+#include "host_services.h"
 #include "tokens.h"
 
 namespace qm {
@@ -30,13 +31,15 @@ inline HostTokenList to_host_stream(TokenList tokens) { return HostTokenList(std
 inline HostTokenList clone_host_stream(const HostTokenList& stream) { return stream; }
 inline void release_host_token_list(HostTokenList) {}
 
-// The connection to the host for one call: decodes the streams it hands over
-// and opens groups through its callback.
-class HostConnection final : public GroupSource {
+// The connection to the host for one call: decodes the streams it hands over,
+// opens groups and asks its questions through its callbacks.
+class HostConnection final : public GroupSource, public HostServices {
  public:
   explicit HostConnection(const qm_host& host) : host_(host) {}
   HostTokenList decode(const qm_stream& stream) const;
   TokenList open_group(std::uint32_t handle) const override;
+  std::string lower_case(std::string_view text) const override;
+  bool is_identifier(std::string_view text, bool raw) const override;
   // How many records the host has handed over so far, at every level read.
   std::size_t records_read() const { return records_read_; }
 

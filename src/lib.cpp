@@ -30,12 +30,12 @@ HostTokenList run_entry(std::uint32_t entry, const HostConnection& host, const q
     case QM_ENTRY_MAIN_RT:
       return to_host_stream(entry::expand_main(from_host_stream(host.decode(args)),
                                                from_host_stream(host.decode(input)),
-                                               entry == QM_ENTRY_MAIN));
+                                               entry == QM_ENTRY_MAIN, host));
     case QM_ENTRY_TEST:
     case QM_ENTRY_TEST_RT:
       return to_host_stream(entry::expand_test(from_host_stream(host.decode(args)),
                                                from_host_stream(host.decode(input)),
-                                               entry == QM_ENTRY_TEST));
+                                               entry == QM_ENTRY_TEST, host));
     case QM_ENTRY_MAIN_FAIL:
     case QM_ENTRY_TEST_FAIL:
       return to_host_stream(entry::expand_feature_required(entry == QM_ENTRY_TEST_FAIL));

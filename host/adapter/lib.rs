@@ -7,9 +7,12 @@
 //! The logic of every macro lives in a C++ core that is linked into this
 //! library; this crate only hands the compiler's tokens to it and back.
 
+mod compiler_queries;
 mod decode;
 mod expand;
 mod ffi;
+#[cfg(test)]
+mod lower_case_tests;
 mod session;
 
 use proc_macro::TokenStream;

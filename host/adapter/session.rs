@@ -8,6 +8,7 @@ use std::panic::{self, AssertUnwindSafe};
 
 use proc_macro::{Delimiter, Span, TokenStream, TokenTree};
 
+use crate::compiler_queries;
 use crate::ffi;
 
 /// One level of token trees in the bridge's form.
@@ -112,11 +113,13 @@ impl Session {
         self.tokens.borrow().get(index).cloned()
     }
 
-    /// The callback context that `open_group` receives.
+    /// The callbacks of this call; `open_group` receives the session.
     pub fn host(&self) -> ffi::Host {
         ffi::Host {
             context: self as *const Session as *mut c_void,
             open_group: Some(open_group),
+            lower_case: Some(compiler_queries::lower_case),
+            is_identifier: Some(compiler_queries::is_identifier),
         }
     }
 

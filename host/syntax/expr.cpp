@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "expr_reader.h"
+#include "identifier.h"
 #include "type.h"
 
 namespace qm {
@@ -17,21 +18,13 @@ constexpr std::array<std::string_view, 29> kBinaryOps = {
     "<<=", ">>=", "&&", "||", "<<", ">>", "==", "!=", "<=", ">=", "+=", "-=", "*=", "/=", "%=",
     "^=",  "&=",  "|=", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "="};
 
-// Keywords that open no expression (the ones that do are expression forms).
-constexpr std::array<std::string_view, 31> kReservedWords = {
-    "as",     "await",  "else",   "enum",     "extern", "fn",    "impl",  "in",
-    "mod",    "mut",    "pub",    "ref",      "static", "struct", "trait", "type",
-    "use",    "where",  "dyn",    "abstract", "become", "box",   "do",    "final",
-    "macro",  "override", "priv", "typeof",   "unsized", "virtual", "try"};
-
 }  // namespace
 
-bool is_reserved_word(const IdentToken& ident) {
-  if (ident.is_raw()) return false;
-  for (const std::string_view word : kReservedWords) {
-    if (ident.text() == word) return true;
-  }
-  return false;
+// Every keyword but those that open an expression form and those that start
+// a path (`self`, `Self`, `super`, `crate`).
+bool ExprReader::is_reserved_word(const IdentToken& ident) {
+  return !ident.is_raw() && is_keyword(ident.text()) && !starts_keyword_form(ident.text()) &&
+         !is_path_segment_identifier(ident, true);
 }
 
 Status ExprReader::expression(Structs structs) {

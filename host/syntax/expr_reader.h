@@ -31,6 +31,8 @@ class ExprReader {
   // expr_forms.cpp: the forms that start with a keyword, a path, `<`, `|` or a
   // label.
   static bool starts_keyword_form(std::string_view word);
+  // Words that never start an expression.
+  static bool is_reserved_word(const IdentToken& ident);
   Status keyword_form(std::string_view word, Structs structs);
   Status if_chain();
   Status for_loop();
@@ -57,8 +59,5 @@ class ExprReader {
 
   Cursor& c_;
 };
-
-// Words that never start an expression.
-bool is_reserved_word(const IdentToken& ident);
 
 }  // namespace qm::expr_detail

@@ -3,7 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "../lexer.h"
+#include "literal_path.h"
 #include "literal_scan.h"
 
 namespace qm {
@@ -71,10 +71,10 @@ std::string string_literal_value(const LiteralNode& literal) {
   if (token == nullptr) return literal_text(literal);
   const LiteralParts parts = scan_literal(token->text());
   if (parts.kind != LiteralKind::String) return std::string(token->text());
-  if (parts.raw) return std::string(parts.body);
-  // A String's body unescaped when it was classified, so this always holds.
-  auto value = unescape_body(parts.body, QuoteMode::String);
-  return value.has_value() ? std::move(*value) : std::string(parts.body);
+  // A String's body read without fault when it was classified.
+  std::string value;
+  (void)read_body(parts.body, QuoteMode::String, parts.raw, &value);
+  return value;
 }
 
 Result<std::uint64_t> parse_decimal_u64(std::string_view text, SourceSpan span) {
@@ -99,14 +99,13 @@ Result<std::uint64_t> read_usize_literal(const LiteralNode& literal) {
   return parse_decimal_u64(literal_text(literal), span);
 }
 
-Result<Path> read_path_from_string(const LiteralNode& literal) {
+Result<Path> read_path_from_string(const LiteralNode& literal, const HostServices& host) {
   const SourceSpan span = literal_span(literal);
   const auto* token = as_literal(literal.token);
   const LiteralParts parts = token != nullptr ? scan_literal(token->text()) : LiteralParts{};
   if (parts.kind != LiteralKind::String) return error_at_span(span, "expected a string literal");
   if (!parts.suffix.empty()) return error_at_span(span, "unexpected suffix on a path string");
-  const std::string value = string_literal_value(literal);
-  QM_TRY(TokenList tokens, lex(value, [span](std::size_t, std::size_t) { return span; }));
+  QM_TRY(TokenList tokens, read_path_tokens(string_literal_value(literal), span, host));
   return parse_whole_input(tokens, [](Cursor& cursor) { return read_path(cursor, PathStyle::Type); });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "../host_services.h"
 #include "path.h"
 
 namespace qm {
@@ -38,7 +39,8 @@ Result<std::uint64_t> read_usize_literal(const LiteralNode& literal);
 // leading `+`, then the digits 0 to 9; fails at `span` with the messages above.
 Result<std::uint64_t> parse_decimal_u64(std::string_view text, SourceSpan span);
 // The path that a string literal's value spells, every token at the literal's
-// span; fails on anything but exactly one path, and on a suffix.
-Result<Path> read_path_from_string(const LiteralNode& literal);
+// span; fails on anything but exactly one path, and on a suffix. `host` judges
+// the words that are not ASCII.
+Result<Path> read_path_from_string(const LiteralNode& literal, const HostServices& host);
 
 }  // namespace qm

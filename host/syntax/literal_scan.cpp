@@ -1,113 +1,198 @@
 #include "literal_scan.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <algorithm>
 
-#include "../unicode.h"
+#include "../token_chars.h"
+#include "../utf8.h"
 
 namespace qm {
 
 namespace {
 
-// Raw strings may be delimited by up to this many `#`, as the language allows.
-constexpr std::size_t kMaxRawHashes = 255;
+using Fault = LiteralFault;
 
-bool is_decimal_digit(char ch) { return ch >= '0' && ch <= '9'; }
+std::optional<LiteralError> fault(Fault kind, std::size_t begin, std::size_t end) {
+  return LiteralError{kind, begin, end};
+}
 
-int hex_value(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+bool at(std::string_view text, std::size_t pos, char c) { return pos < text.size() && text[pos] == c; }
+
+bool is_decimal_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+int hex_value(char32_t c) {
+  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+  if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+  if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
   return -1;
 }
 
-bool is_valid_suffix(std::string_view suffix) { return suffix.empty() || is_identifier_text(suffix); }
+bool is_bytes(QuoteMode mode) { return mode == QuoteMode::ByteString || mode == QuoteMode::Byte; }
+bool is_single(QuoteMode mode) { return mode == QuoteMode::Char || mode == QuoteMode::Byte; }
 
-bool is_float_suffix(std::string_view suffix) {
-  return suffix == "f16" || suffix == "f32" || suffix == "f64" || suffix == "f128";
-}
-
-bool is_ascii(std::string_view text) {
-  for (const char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x80) return false;
-  }
-  return true;
-}
-
-// Consumes digits of the radix family (hex digits for 16, decimal digits
-// otherwise) and `_` from `pos`.
-std::size_t skip_digits(std::string_view text, std::size_t pos, unsigned radix) {
+// Digits (hex digits too when `hex`) and `_` from `pos`.
+std::size_t skip_digits(std::string_view text, std::size_t pos, bool hex) {
   while (pos < text.size()) {
-    const char ch = text[pos];
-    const bool digit = radix == 16 ? hex_value(ch) >= 0 : is_decimal_digit(ch);
-    if (!digit && ch != '_') break;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    const bool digit = hex ? hex_value(c) >= 0 : is_decimal_digit(c);
+    if (!digit && c != '_') break;
     ++pos;
   }
   return pos;
 }
 
-bool has_digit(std::string_view digits) {
-  for (const char ch : digits) {
-    if (ch != '_') return true;
+bool has_digit(std::string_view digits) { return digits.find_first_not_of('_') != digits.npos; }
+
+// `\x` from just after the `x`: two hex digits.
+std::optional<LiteralError> read_hex_escape(std::string_view body, std::size_t start,
+                                            std::size_t pos, QuoteMode mode, char32_t& value,
+                                            std::size_t& end) {
+  int code = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (pos >= body.size()) return fault(Fault::HexEscapeTooShort, start, pos);
+    std::size_t next = pos;
+    const int digit = hex_value(decode_utf8(body, next));
+    if (digit < 0) return fault(Fault::HexEscapeDigit, pos, next);
+    code = code * 16 + digit;
+    pos = next;
   }
-  return false;
+  // Up to 0x7F where the value is text, up to 0xFF where it is bytes.
+  if (code > 0x7F && (mode == QuoteMode::String || mode == QuoteMode::Char)) {
+    return fault(Fault::HexEscapeOutOfRange, start, pos);
+  }
+  value = static_cast<char32_t>(code);
+  end = pos;
+  return std::nullopt;
 }
 
-// `0x`, `0o` and `0b` integers. Float forms and float suffixes don't exist for
-// these radixes.
-LiteralParts scan_prefixed_integer(std::string_view text, unsigned radix) {
-  LiteralParts parts;
-  const std::size_t end = skip_digits(text, 2, radix);
-  const std::string_view digits = text.substr(2, end - 2);
-  if (!has_digit(digits)) return parts;
-  for (const char ch : digits) {
-    if (ch != '_' && static_cast<unsigned>(hex_value(ch)) >= radix) return parts;
+// `\u{...}` from just after the `u`: one to six hex digits, `_` after the
+// first, naming a Unicode scalar value.
+std::optional<LiteralError> read_unicode_escape(std::string_view body, std::size_t start,
+                                                std::size_t pos, QuoteMode mode,
+                                                char32_t& value, std::size_t& end) {
+  if (pos >= body.size() || body[pos] != '{') {
+    return fault(Fault::UnicodeEscapeWithoutBrace, start, pos);
   }
-  const std::string_view suffix = text.substr(end);
-  if (!is_valid_suffix(suffix) || is_float_suffix(suffix)) return parts;
-  parts.kind = LiteralKind::Integer;
-  parts.radix = radix;
-  parts.digits = digits;
-  parts.suffix = suffix;
-  return parts;
-}
-
-LiteralParts scan_number(std::string_view text) {
-  LiteralParts parts;
-  if (text.empty() || !is_decimal_digit(text[0])) return parts;
-  if (text.size() >= 2 && text[0] == '0') {
-    if (text[1] == 'x') return scan_prefixed_integer(text, 16);
-    if (text[1] == 'o') return scan_prefixed_integer(text, 8);
-    if (text[1] == 'b') return scan_prefixed_integer(text, 2);
-  }
-  std::size_t pos = skip_digits(text, 0, 10);
-  const std::size_t integer_end = pos;
-  bool is_float = false;
-  if (pos < text.size() && text[pos] == '.') {
-    // `1.` ends the token; otherwise a digit must follow the point.
-    if (pos + 1 == text.size()) {
-      pos += 1;
-      is_float = true;
-    } else if (is_decimal_digit(text[pos + 1])) {
-      pos = skip_digits(text, pos + 1, 10);
-      is_float = true;
-    } else {
-      return parts;
+  ++pos;
+  if (pos >= body.size()) return fault(Fault::UnicodeEscapeUnterminated, start, pos);
+  if (body[pos] == '_') return fault(Fault::UnicodeEscapeUnderscoreFirst, pos, pos + 1);
+  if (body[pos] == '}') return fault(Fault::UnicodeEscapeEmpty, start, pos + 1);
+  std::uint32_t code = 0;
+  int digits = 0;
+  for (;;) {
+    if (pos >= body.size()) return fault(Fault::UnicodeEscapeUnterminated, start, pos);
+    std::size_t next = pos;
+    const char32_t c = decode_utf8(body, next);
+    if (c == U'}') {
+      pos = next;
+      break;
     }
+    if (c != U'_') {
+      const int digit = hex_value(c);
+      if (digit < 0) return fault(Fault::UnicodeEscapeDigit, pos, next);
+      if (++digits <= 6) code = code * 16 + static_cast<std::uint32_t>(digit);
+    }
+    pos = next;
   }
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    std::size_t exponent = pos + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-    const std::size_t exponent_end = skip_digits(text, exponent, 10);
-    if (!has_digit(text.substr(exponent, exponent_end - exponent))) return parts;
-    pos = exponent_end;
-    is_float = true;
+  if (digits > 6) return fault(Fault::UnicodeEscapeOverlong, start, pos);
+  if (is_bytes(mode)) return fault(Fault::UnicodeEscapeInBytes, start, pos);
+  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+    return fault(Fault::UnicodeEscapeInvalid, start, pos);
   }
-  const std::string_view suffix = text.substr(pos);
-  if (!is_valid_suffix(suffix)) return parts;
-  if (is_float_suffix(suffix)) is_float = true;
+  value = static_cast<char32_t>(code);
+  end = pos;
+  return std::nullopt;
+}
+
+// The escape whose `\` is at `start`: its value, and in `end` where it ends.
+std::optional<LiteralError> read_escape(std::string_view body, std::size_t start, QuoteMode mode,
+                                        char32_t& value, std::size_t& end) {
+  const std::size_t next = start + 1;
+  if (next >= body.size()) return fault(Fault::TrailingBackslash, start, next);
+  std::size_t after = next;
+  const char32_t c = decode_utf8(body, after);
+  end = after;
+  switch (c) {
+    case U'n': value = U'\n'; return std::nullopt;
+    case U'r': value = U'\r'; return std::nullopt;
+    case U't': value = U'\t'; return std::nullopt;
+    case U'0': value = 0; return std::nullopt;
+    case U'\\':
+    case U'\'':
+    case U'"': value = c; return std::nullopt;
+    case U'x': return read_hex_escape(body, start, after, mode, value, end);
+    case U'u': return read_unicode_escape(body, start, after, mode, value, end);
+    default: return fault(Fault::UnknownEscape, next, after);
+  }
+}
+
+// An escape's value: a `\x` escape is one byte, any other a character.
+void append_escaped(std::string_view body, std::size_t start, char32_t scalar, std::string& out) {
+  if (body[start + 1] == 'x') {
+    out.push_back(static_cast<char>(static_cast<unsigned char>(scalar)));
+  } else {
+    encode_utf8(scalar, out);
+  }
+}
+
+// A character or byte literal's body: one character or one escape.
+std::optional<LiteralError> read_single(std::string_view body, QuoteMode mode,
+                                        std::string* value) {
+  if (body.empty()) return fault(Fault::EmptyChar, 0, 0);
+  std::size_t end = 0;
+  const char32_t c = decode_utf8(body, end);
+  char32_t scalar = c;
+  if (c == U'\\') {
+    if (auto error = read_escape(body, 0, mode, scalar, end)) return error;
+  } else if (c == U'\n' || c == U'\t' || c == U'\'' || c == U'\r') {
+    return fault(Fault::MustBeEscaped, 0, end);
+  } else if (mode == QuoteMode::Byte && c >= 0x80) {
+    return fault(Fault::NonAscii, 0, end);
+  }
+  if (end != body.size()) return fault(Fault::MoreThanOneChar, 0, body.size());
+  if (value == nullptr) return std::nullopt;
+  if (c == U'\\') {
+    append_escaped(body, 0, scalar, *value);
+  } else {
+    value->append(body);
+  }
+  return std::nullopt;
+}
+
+bool is_continuation_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A `\` at `pos` before a line break: the string goes on after the blanks
+// that follow.
+bool is_line_continuation(std::string_view body, std::size_t pos) {
+  const std::size_t next = pos + 1;
+  return next < body.size() &&
+         (body[next] == '\n' ||
+          (body[next] == '\r' && next + 1 < body.size() && body[next + 1] == '\n'));
+}
+
+bool is_float_suffix(std::string_view suffix) {
+  return suffix == "f16" || suffix == "f32" || suffix == "f64" || suffix == "f128";
+}
+
+bool is_token_suffix(std::string_view suffix) {
+  return suffix.empty() || token_word_end(suffix, 0) == suffix.size();
+}
+
+// A number, whose `-` (when `negative`) is already taken off `text`.
+LiteralParts scan_number_literal(std::string_view text, bool negative) {
+  LiteralParts parts;
+  if (text.empty() || !is_decimal_digit(static_cast<unsigned char>(text[0]))) return parts;
+  const NumberScan scan = scan_number(text, 0, token_word_end);
+  if (scan.error || scan.end != text.size()) return parts;
+  const std::string_view suffix = text.substr(scan.suffix_begin);
+  const bool float_suffix = is_float_suffix(suffix);
+  // No float has a radix prefix (`0b1f32`).
+  if (float_suffix && scan.radix != 10) return parts;
+  const bool is_float = scan.is_float || float_suffix;
   parts.kind = is_float ? LiteralKind::Float : LiteralKind::Integer;
-  parts.digits = is_float ? text.substr(0, pos) : text.substr(0, integer_end);
+  parts.negative = negative;
+  parts.radix = scan.radix;
+  parts.digits = is_float ? text.substr(0, scan.suffix_begin)
+                          : text.substr(scan.digits_begin, scan.digits_end - scan.digits_begin);
   parts.suffix = suffix;
   return parts;
 }
@@ -123,81 +208,150 @@ LiteralKind kind_of(QuoteMode mode) {
   return LiteralKind::Verbatim;
 }
 
-// A quoted literal whose opening quote is at `open`.
-LiteralParts scan_quoted(std::string_view text, std::size_t open, QuoteMode mode) {
+LiteralParts quoted_parts(std::string_view body, std::string_view suffix, QuoteMode mode,
+                          bool raw) {
+  if (!is_token_suffix(suffix) || read_body(body, mode, raw, nullptr)) return {};
   LiteralParts parts;
-  const char quote = text[open];
-  std::size_t pos = open + 1;
-  while (pos < text.size() && text[pos] != quote) pos += text[pos] == '\\' ? 2u : 1u;
-  if (pos >= text.size()) return parts;
-  const std::string_view body = text.substr(open + 1, pos - open - 1);
-  const std::string_view suffix = text.substr(pos + 1);
-  if (!is_valid_suffix(suffix) || !unescape_body(body, mode).has_value()) return parts;
   parts.kind = kind_of(mode);
   parts.body = body;
+  parts.raw = raw;
   parts.suffix = suffix;
   return parts;
+}
+
+// A quoted literal whose opening quote is at `open`.
+LiteralParts scan_quoted(std::string_view text, std::size_t open, QuoteMode mode) {
+  const std::size_t close = find_closing_quote(text, open);
+  if (close == std::string_view::npos) return {};
+  return quoted_parts(text.substr(open + 1, close - open - 1), text.substr(close + 1), mode, false);
 }
 
 // A raw string literal whose `r` is at `r_pos`: `r"..."`, `r#"..."#`, ...
 LiteralParts scan_raw(std::string_view text, std::size_t r_pos, QuoteMode mode) {
-  LiteralParts parts;
   std::size_t pos = r_pos + 1;
   while (pos < text.size() && text[pos] == '#') ++pos;
   const std::size_t hashes = pos - r_pos - 1;
-  if (hashes > kMaxRawHashes || pos >= text.size() || text[pos] != '"') return parts;
-  const std::size_t body_begin = pos + 1;
-  const std::string closing = "\"" + std::string(hashes, '#');
-  const std::size_t close = text.find(closing, body_begin);
-  if (close == std::string_view::npos) return parts;
-  const std::string_view body = text.substr(body_begin, close - body_begin);
-  const std::string_view suffix = text.substr(close + closing.size());
-  if (!is_valid_suffix(suffix)) return parts;
-  if (mode == QuoteMode::ByteString && !is_ascii(body)) return parts;
-  if (mode == QuoteMode::CString && body.find('\0') != std::string_view::npos) return parts;
-  parts.kind = kind_of(mode);
-  parts.body = body;
-  parts.raw = true;
-  parts.suffix = suffix;
-  return parts;
-}
-
-bool at(std::string_view text, std::size_t pos, char ch) { return pos < text.size() && text[pos] == ch; }
-
-// `\u{...}` from just after the `u`: one to six hex digits (with `_` after the
-// first) naming a Unicode scalar value.
-bool read_unicode_escape(std::string_view body, std::size_t& pos, char32_t& value) {
-  if (!at(body, pos, '{')) return false;
-  ++pos;
-  std::uint32_t scalar = 0;
-  std::size_t digits = 0;
-  while (pos < body.size() && body[pos] != '}') {
-    const char ch = body[pos++];
-    if (ch == '_' && digits > 0) continue;
-    const int digit = hex_value(ch);
-    if (digit < 0 || ++digits > 6) return false;
-    scalar = scalar * 16 + static_cast<std::uint32_t>(digit);
-  }
-  if (!at(body, pos, '}') || digits == 0) return false;
-  ++pos;
-  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) return false;
-  value = static_cast<char32_t>(scalar);
-  return true;
+  if (hashes > kMaxRawHashes || pos >= text.size() || text[pos] != '"') return {};
+  const std::size_t close = find_raw_close(text, pos + 1, hashes);
+  if (close == std::string_view::npos) return {};
+  return quoted_parts(text.substr(pos + 1, close - pos - 1), text.substr(close + 1 + hashes), mode,
+                      true);
 }
 
 }  // namespace
 
+std::size_t token_word_end(std::string_view text, std::size_t pos) {
+  const auto word_byte = [&](std::size_t i, bool first) {
+    const char c = text[i];
+    return static_cast<unsigned char>(c) >= 0x80 ||
+           (first ? is_ascii_word_start(c) : is_ascii_word_char(c));
+  };
+  if (pos >= text.size() || !word_byte(pos, true)) return pos;
+  ++pos;
+  while (pos < text.size() && word_byte(pos, false)) ++pos;
+  return pos;
+}
+
+NumberScan scan_number(std::string_view text, std::size_t begin, WordEnd word_end) {
+  NumberScan scan;
+  const char second = begin + 1 < text.size() ? text[begin + 1] : '\0';
+  if (text[begin] == '0' && (second == 'b' || second == 'o' || second == 'x')) {
+    scan.radix = second == 'b' ? 2 : second == 'o' ? 8 : 16;
+    scan.digits_begin = begin + 2;
+  } else {
+    scan.digits_begin = begin;
+  }
+  std::size_t pos = skip_digits(text, std::max(begin + 1, scan.digits_begin), scan.radix == 16);
+  scan.digits_end = pos;
+  const bool any = has_digit(text.substr(scan.digits_begin, pos - scan.digits_begin));
+  bool empty_exponent = false;
+  const auto exponent = [&] {
+    ++pos;  // `e` or `E`
+    if (at(text, pos, '+') || at(text, pos, '-')) ++pos;
+    const std::size_t digits = pos;
+    pos = skip_digits(text, pos, false);
+    empty_exponent = !has_digit(text.substr(digits, pos - digits));
+    scan.is_float = true;
+  };
+  if (any && at(text, pos, '.')) {
+    const std::size_t after = pos + 1;
+    if (!at(text, after, '.') && word_end(text, after) == after) {
+      scan.is_float = true;
+      pos = after;
+      if (pos < text.size() && is_decimal_digit(static_cast<unsigned char>(text[pos]))) {
+        pos = skip_digits(text, pos, false);
+        if (at(text, pos, 'e') || at(text, pos, 'E')) exponent();
+      }
+    }
+  } else if (any && (at(text, pos, 'e') || at(text, pos, 'E'))) {
+    exponent();
+  }
+  scan.suffix_begin = pos;
+  scan.end = word_end(text, pos);
+  if (!any) {
+    scan.error = LiteralError{Fault::NoDigits, begin, scan.end};
+  } else if (scan.is_float) {
+    if (empty_exponent) {
+      scan.error = LiteralError{Fault::EmptyExponent, begin, scan.end};
+    } else if (scan.radix != 10) {
+      scan.error = LiteralError{Fault::FloatWithRadix, begin, scan.end};
+    }
+  } else if (scan.radix == 2 || scan.radix == 8) {
+    for (std::size_t i = scan.digits_begin; i < scan.digits_end; ++i) {
+      const int digit = hex_value(static_cast<unsigned char>(text[i]));
+      if (text[i] != '_' && static_cast<unsigned>(digit) >= scan.radix) {
+        scan.error = LiteralError{Fault::DigitBeyondRadix, i, i + 1};
+        break;
+      }
+    }
+  }
+  return scan;
+}
+
+std::size_t find_closing_quote(std::string_view text, std::size_t open) {
+  const char quote = text[open];
+  std::size_t pos = open + 1;
+  while (pos < text.size() && text[pos] != quote) pos += text[pos] == '\\' ? 2U : 1U;
+  return pos < text.size() ? pos : std::string_view::npos;
+}
+
+std::size_t find_raw_close(std::string_view text, std::size_t body, std::size_t hashes) {
+  return text.find(std::string(1, '"') + std::string(hashes, '#'), body);
+}
+
+std::optional<LiteralError> read_body(std::string_view body, QuoteMode mode, bool raw,
+                                      std::string* value) {
+  if (is_single(mode)) return read_single(body, mode, value);
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    const std::size_t at = pos;
+    const char32_t c = decode_utf8(body, pos);
+    if (c == U'\\' && !raw) {
+      if (is_line_continuation(body, at)) {
+        pos = at + 1;
+        while (pos < body.size() && is_continuation_blank(body[pos])) ++pos;
+        continue;
+      }
+      char32_t scalar = 0;
+      if (auto error = read_escape(body, at, mode, scalar, pos)) return error;
+      if (mode == QuoteMode::CString && scalar == 0) return fault(Fault::NulInCString, at, pos);
+      if (value != nullptr) append_escaped(body, at, scalar, *value);
+      continue;
+    }
+    if (c == U'\r' && !(pos < body.size() && body[pos] == '\n')) {
+      return fault(Fault::BareCr, at, pos);
+    }
+    if (is_bytes(mode) && c >= 0x80) return fault(Fault::NonAscii, at, pos);
+    if (mode == QuoteMode::CString && c == 0) return fault(Fault::NulInCString, at, pos);
+    if (value != nullptr) value->append(body.substr(at, pos - at));
+  }
+  return std::nullopt;
+}
+
 LiteralParts scan_literal(std::string_view text) {
   if (text.empty()) return {};
-  if (text[0] == '-') {
-    LiteralParts parts = scan_number(text.substr(1));
-    if (parts.kind == LiteralKind::Integer || parts.kind == LiteralKind::Float) {
-      parts.negative = true;
-      return parts;
-    }
-    return {};
-  }
-  if (is_decimal_digit(text[0])) return scan_number(text);
+  if (text[0] == '-') return scan_number_literal(text.substr(1), true);
+  if (is_decimal_digit(static_cast<unsigned char>(text[0]))) return scan_number_literal(text, false);
   switch (text[0]) {
     case '"': return scan_quoted(text, 0, QuoteMode::String);
     case '\'': return scan_quoted(text, 0, QuoteMode::Char);
@@ -213,69 +367,6 @@ LiteralParts scan_literal(std::string_view text) {
       return {};
     default: return {};
   }
-}
-
-std::optional<std::string> unescape_body(std::string_view body, QuoteMode mode) {
-  const bool bytes = mode == QuoteMode::ByteString || mode == QuoteMode::Byte;
-  const bool single = mode == QuoteMode::Char || mode == QuoteMode::Byte;
-  // `\x` up to 0x7F where the value is text, up to 0xFF where it is bytes.
-  const int max_hex = mode == QuoteMode::String || mode == QuoteMode::Char ? 0x7F : 0xFF;
-  std::string out;
-  out.reserve(body.size());
-  std::size_t units = 0;
-  std::size_t pos = 0;
-  while (pos < body.size()) {
-    const char ch = body[pos];
-    if (ch != '\\') {
-      if (bytes && static_cast<unsigned char>(ch) >= 0x80) return std::nullopt;
-      if (single && (ch == '\n' || ch == '\r' || ch == '\t')) return std::nullopt;
-      const std::size_t begin = pos;
-      decode_utf8(body, pos);
-      out.append(body.substr(begin, pos - begin));
-      ++units;
-      continue;
-    }
-    if (pos + 1 >= body.size()) return std::nullopt;
-    const char escape = body[pos + 1];
-    pos += 2;
-    switch (escape) {
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case '\\': out.push_back('\\'); break;
-      case '0': out.push_back('\0'); break;
-      case '\'': out.push_back('\''); break;
-      case '"': out.push_back('"'); break;
-      case 'x': {
-        if (pos + 1 >= body.size()) return std::nullopt;
-        const int high = hex_value(body[pos]);
-        const int low = hex_value(body[pos + 1]);
-        if (high < 0 || low < 0 || high * 16 + low > max_hex) return std::nullopt;
-        out.push_back(static_cast<char>(static_cast<unsigned char>(high * 16 + low)));
-        pos += 2;
-        break;
-      }
-      case 'u': {
-        char32_t scalar = 0;
-        if (bytes || !read_unicode_escape(body, pos, scalar)) return std::nullopt;
-        encode_utf8(scalar, out);
-        break;
-      }
-      case '\n':
-        // A line continuation: the newline and the whitespace after it vanish.
-        if (single) return std::nullopt;
-        while (pos < body.size() &&
-               (body[pos] == ' ' || body[pos] == '\t' || body[pos] == '\n' || body[pos] == '\r')) {
-          ++pos;
-        }
-        continue;
-      default: return std::nullopt;
-    }
-    ++units;
-  }
-  if (single && units != 1) return std::nullopt;
-  if (mode == QuoteMode::CString && out.find('\0') != std::string::npos) return std::nullopt;
-  return out;
 }
 
 }  // namespace qm

@@ -6,11 +6,12 @@
 //! `main`); each becomes a synchronous function that a `#[test]` calls.
 
 // The functions below are written the way users write them, not the way
-// clippy would have them.
+// clippy would have them; one of them names the runtime by a rare letter.
 #![allow(
     clippy::multiple_bound_locations,
     clippy::needless_lifetimes,
-    clippy::let_and_return
+    clippy::let_and_return,
+    uncommon_codepoints
 )]
 #![cfg(feature = "rt-multi-thread")]
 
@@ -144,6 +145,15 @@ mod renamed {
     pub async fn through_absolute_path() -> Recorded {
         recorded()
     }
+
+    // A name the compiler takes for an identifier although Unicode 15 knew no
+    // such letter (U+A7CB, new in Unicode 16).
+    use quova as Ɤrt;
+
+    #[quova::main(crate = "Ɤrt", flavor = "current_thread")]
+    pub async fn through_a_name_beyond_ascii() -> Recorded {
+        recorded()
+    }
 }
 
 extern crate quova as extern_alias;
@@ -171,6 +181,7 @@ fn crate_setting_names_the_runtime_elsewhere() {
         }
     );
     assert_eq!(renamed::through_absolute_path(), plain(MultiThread));
+    assert_eq!(renamed::through_a_name_beyond_ascii(), plain(CurrentThread));
     assert_eq!(through_extern_crate_alias(), plain(CurrentThread));
 }
 

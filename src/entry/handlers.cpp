@@ -41,13 +41,13 @@ std::optional<SyntaxError> check_test_family(const EntryFn& fn) {
 }
 
 Result<EntryConfig> read_config(const EntryFn& fn, const TokenList& args, bool for_tests,
-                                bool multi_thread_enabled) {
+                                bool multi_thread_enabled, const HostServices& host) {
   QM_TRY(SettingList settings, read_setting_list(args));
-  return collect_entry_options(fn, std::move(settings), for_tests, multi_thread_enabled);
+  return collect_entry_options(fn, std::move(settings), for_tests, multi_thread_enabled, host);
 }
 
 TokenList expand(TokenList args, TokenList item, bool for_tests, bool multi_thread_enabled,
-                 FamilyCheck family_check) {
+                 const HostServices& host, FamilyCheck family_check) {
   auto parsed = parse_whole_input(item, parse_entry_fn);
   if (!parsed.ok()) return append_compile_error(std::move(item), std::move(parsed).error());
   EntryFn fn = std::move(parsed).value();
@@ -56,7 +56,7 @@ TokenList expand(TokenList args, TokenList item, bool for_tests, bool multi_thre
     return append_compile_error(generate_entry(std::move(fn), for_tests, recovery_config()),
                                 std::move(*error));
   }
-  auto config = read_config(fn, args, for_tests, multi_thread_enabled);
+  auto config = read_config(fn, args, for_tests, multi_thread_enabled, host);
   if (!config.ok()) {
     return append_compile_error(generate_entry(std::move(fn), for_tests, recovery_config()),
                                 std::move(config).error());
@@ -66,13 +66,15 @@ TokenList expand(TokenList args, TokenList item, bool for_tests, bool multi_thre
 
 }  // namespace
 
-TokenList expand_main(TokenList args, TokenList item, bool multi_thread_enabled) {
-  return expand(std::move(args), std::move(item), false, multi_thread_enabled,
+TokenList expand_main(TokenList args, TokenList item, bool multi_thread_enabled,
+                      const HostServices& host) {
+  return expand(std::move(args), std::move(item), false, multi_thread_enabled, host,
                 check_main_family);
 }
 
-TokenList expand_test(TokenList args, TokenList item, bool multi_thread_enabled) {
-  return expand(std::move(args), std::move(item), true, multi_thread_enabled,
+TokenList expand_test(TokenList args, TokenList item, bool multi_thread_enabled,
+                      const HostServices& host) {
+  return expand(std::move(args), std::move(item), true, multi_thread_enabled, host,
                 check_test_family);
 }
 

@@ -52,7 +52,8 @@ SyntaxError panic_behavior_error_at(SourceSpan span, std::string text) {
   return error_at_span(span, std::move(text));
 }
 
-Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                    const HostServices&) {
   constexpr std::string_view kName = "flavor";
   if (options.flavor.has_value()) return set_multiple_times(kName, span);
   QM_TRY(const Flavor flavor,
@@ -61,7 +62,8 @@ Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span)
   return success();
 }
 
-Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                            const HostServices&) {
   constexpr std::string_view kName = "worker_threads";
   if (options.worker_threads.has_value()) return set_multiple_times(kName, span);
   QM_TRY(const std::uint64_t count, parse_int_value(std::move(literal), span, kName));
@@ -70,7 +72,8 @@ Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSp
   return success();
 }
 
-Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                          const HostServices&) {
   constexpr std::string_view kName = "start_paused";
   if (options.start_paused.has_value()) return set_multiple_times(kName, span);
   QM_TRY(const bool value, parse_bool_value(std::move(literal), span, kName));
@@ -78,15 +81,17 @@ Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan
   return success();
 }
 
-Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                   const HostServices& host) {
   constexpr std::string_view kName = "crate";
   if (options.runtime_path.has_value()) return set_multiple_times(kName, span);
-  QM_TRY(Path path, parse_path_value(std::move(literal), span, kName));
+  QM_TRY(Path path, parse_path_value(std::move(literal), span, kName, host));
   options.runtime_path = std::move(path);
   return success();
 }
 
-Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span) {
+Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                             const HostServices&) {
   constexpr std::string_view kName = "unhandled_panic";
   if (options.unhandled_panic.has_value()) return set_multiple_times(kName, span);
   QM_TRY(const PanicBehavior behavior,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "../../host/host_services.h"
 #include "../../host/syntax/literal.h"
 #include "config.h"
 
@@ -31,10 +32,18 @@ std::string_view macro_display_name(const EntryOptions& options);
 SyntaxError flavor_error_at(SourceSpan span, std::string text);
 SyntaxError panic_behavior_error_at(SourceSpan span, std::string text);
 
-Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span);
-Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span);
-Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span);
-Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span);
-Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span);
+// The setters share one form, so that the settings walk calls each alike;
+// only `crate` asks the host anything (which words of its path are
+// identifiers).
+Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                    const HostServices& host);
+Status apply_worker_threads(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                            const HostServices& host);
+Status apply_start_paused(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                          const HostServices& host);
+Status apply_crate(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                   const HostServices& host);
+Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceSpan span,
+                             const HostServices& host);
 
 }  // namespace qm::entry

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "../../host/unicode.h"
 #include "options.h"
 #include "validation.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 constexpr std::string_view kMustHaveIdent = "Must have specified ident";
 
-using Setter = Status (*)(EntryOptions&, LiteralNode, SourceSpan);
+using Setter = Status (*)(EntryOptions&, LiteralNode, SourceSpan, const HostServices&);
 
 struct NamedSetter {
   std::string_view name;
@@ -53,7 +52,9 @@ constexpr std::array<FlavorHint, 5> kFlavorHints = {{
 
 // The name as compared and shown: its printed text (a raw name keeps `r#`),
 // lower-cased by full Unicode rules.
-std::string name_text(const IdentToken& ident) { return lower_case_text(ident.printed()); }
+std::string name_text(const IdentToken& ident, const HostServices& host) {
+  return lower_case_text(ident.printed(), host);
+}
 
 std::string unknown_attribute(std::string_view name, bool with_period) {
   std::string message = "Unknown attribute ";
@@ -76,16 +77,16 @@ std::string flavor_hint(std::string_view macro, std::string_view flavor) {
   return message;
 }
 
-Status apply_name_value(EntryOptions& options, const Setting& setting) {
+Status apply_name_value(EntryOptions& options, const Setting& setting, const HostServices& host) {
   const IdentToken* ident = path_single_ident(setting.path);
   if (ident == nullptr) return name_value_ident_error(setting);
-  const std::string name = name_text(*ident);
+  const std::string name = name_text(*ident, host);
   if (!setting.value.literal.has_value()) {
     return error_at_tokens(setting.value.tokens, "Must be a literal");
   }
   const LiteralNode& literal = *setting.value.literal;
   if (const NamedSetter* setter = find_setting(name)) {
-    return setter->apply(options, clone_literal_node(literal), literal_span(literal));
+    return setter->apply(options, clone_literal_node(literal), literal_span(literal), host);
   }
   if (name == "core_threads") {
     return error_at_tokens(setting.tokens,
@@ -103,10 +104,10 @@ std::string bare_name_message(std::string_view macro, const std::string& name) {
 }
 
 // A bare name is never a setting; the message says how to write it instead.
-SyntaxError bare_name_error(std::string_view macro, const Path& path) {
+SyntaxError bare_name_error(std::string_view macro, const Path& path, const HostServices& host) {
   const IdentToken* ident = path_single_ident(path);
   if (ident == nullptr) return path_ident_error(path);
-  const std::string name = name_text(*ident);
+  const std::string name = name_text(*ident, host);
   return error_at_tokens(path_into_tokens(path), bare_name_message(macro, name));
 }
 
@@ -121,7 +122,7 @@ SyntaxError path_ident_error(const Path& path) {
 }
 
 Result<EntryConfig> collect_entry_options(const EntryFn& fn, SettingList settings, bool for_tests,
-                                          bool multi_thread_enabled) {
+                                          bool multi_thread_enabled, const HostServices& host) {
   if (has_no_async_token(fn.signature)) {
     TokenList fn_token;
     fn_token.push_back(fn.signature.fn_token);
@@ -134,12 +135,12 @@ Result<EntryConfig> collect_entry_options(const EntryFn& fn, SettingList setting
   for (const Setting& setting : settings.settings) {
     switch (setting.form) {
       case SettingForm::NameValue:
-        QM_CHECK(apply_name_value(options, setting));
+        QM_CHECK(apply_name_value(options, setting, host));
         break;
       case SettingForm::List:
         return error_at_tokens(setting.tokens, "Unknown attribute inside the macro");
       case SettingForm::BarePath:
-        return bare_name_error(macro, setting.path);
+        return bare_name_error(macro, setting.path, host);
     }
   }
   return validate_entry_options(options);

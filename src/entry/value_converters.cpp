@@ -45,7 +45,8 @@ Result<std::string> parse_string_value(LiteralNode literal, SourceSpan span,
   }
 }
 
-Result<Path> parse_path_value(LiteralNode literal, SourceSpan span, std::string_view field) {
+Result<Path> parse_path_value(LiteralNode literal, SourceSpan span, std::string_view field,
+                              const HostServices& host) {
   if (literal.kind != LiteralKind::String) {
     return error_at_span(span, failed_to_parse(field, "path."));
   }
@@ -55,7 +56,7 @@ Result<Path> parse_path_value(LiteralNode literal, SourceSpan span, std::string_
   // Prepared before the parse: whatever makes the parse fail, the user sees
   // the value as written, never the path parser's own words.
   SyntaxError prepared = error_at_span(span, std::move(message));
-  Result<Path> path = read_path_from_string(literal);
+  Result<Path> path = read_path_from_string(literal, host);
   if (path.ok()) return path;
   return prepared;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/lexer.h"
+#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 #include "tests/host/token_walk.h"
 

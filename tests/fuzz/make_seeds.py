@@ -105,6 +105,7 @@ def main():
                           "entry_value", "entry_validation", "entry_config")
     targets = {
         "lexer": everything,
+        "path_tokens": from_tests("syntax_literal", "syntax_path", "syntax_generics"),
         "syntax_type": from_tests("syntax_type", "syntax_path", "syntax_generics"),
         "syntax_pattern": from_tests("syntax_pattern", "select_clean_pattern"),
         "syntax_signature": from_tests("syntax_signature", "syntax_generics", "syntax_visibility",

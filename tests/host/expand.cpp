@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/host_stream.h"
-#include "host/lexer.h"
-#include "host/unicode.h"
+#include "host/token_chars.h"
+#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 
 namespace qm::testing {
@@ -41,10 +41,6 @@ std::uint8_t kind_of(const TokenItem& token) {
   if (as_ident(token) != nullptr) return QM_TOKEN_IDENT;
   if (as_punct(token) != nullptr) return QM_TOKEN_PUNCT;
   return QM_TOKEN_LITERAL;
-}
-
-bool is_punct_char(char c) {
-  return std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(c) != std::string_view::npos;
 }
 
 // True when `text` is one literal token, or `-` followed by one number literal,
@@ -222,7 +218,7 @@ class Decoder {
       case QM_TOKEN_IDENT: {
         const std::string text = text_of(record);
         const bool raw = record.detail != 0;
-        if (!is_identifier_text(text) || (raw && !can_be_raw_identifier(text))) {
+        if (!TestHostServices{}.is_identifier(text, raw)) {
           malformed("`" + text + "` is not a valid identifier");
         }
         return IdentToken(text, raw, at);
@@ -268,7 +264,7 @@ Expansion expand(qm_entry_id entry, std::string_view args, std::string_view inpu
   Host host;
   const Level args_level = host.encode(args_tokens);
   const Level input_level = host.encode(input_tokens);
-  const qm_host callbacks{&host, &Host::open_group};
+  const qm_host callbacks = make_host(&host, &Host::open_group);
   const qm_stream args_stream = args_level.stream();
   const qm_stream input_stream = input_level.stream();
   qm_result* result = qm_expand(static_cast<std::uint32_t>(entry), &callbacks, &args_stream,

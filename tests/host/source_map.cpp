@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/lexer.h"
+#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 
 namespace qm::testing {

@@ -10,9 +10,22 @@
 #include <vector>
 
 #include "host/bridge.h"
+#include "host/host_services.h"
 #include "host/tokens.h"
 
 namespace qm::testing {
+
+// What the compiler would answer, from the test host's own Unicode tables (of
+// a fixed Unicode version, which serves tests well enough).
+class TestHostServices final : public HostServices {
+ public:
+  std::string lower_case(std::string_view text) const override;
+  bool is_identifier(std::string_view text, bool raw) const override;
+};
+
+// A host for `qm_expand`: groups open through `open_group`, which receives
+// `context`; lower-casing and identifiers come from TestHostServices.
+qm_host make_host(void* context, qm_open_group_fn open_group);
 
 // Source texts lexed with spans that map back to byte ranges of the texts.
 // Span 0 is the call site.

@@ -1,5 +1,6 @@
-//! Builds the C++ core and the lexer's C export with CMake, and turns
-//! corpus.txt into one `lex_diff!` call per snippet for the test.
+//! Builds the C++ core, the test host (which holds the lexer) and the lexer's
+//! C export with CMake, and turns corpus.txt into one `lex_diff!` call per
+//! snippet for the test.
 
 #[path = "../../build_support/cmake.rs"]
 mod cmake;
@@ -16,6 +17,7 @@ fn main() {
     for path in [
         root.join("host"),
         root.join("src"),
+        root.join("tests/host"),
         root.join("CMakeLists.txt"),
         root.join("build_support"),
         here.join("describe.cpp"),
@@ -30,13 +32,17 @@ fn main() {
 
     let build_dir = out_dir.join("cmake");
     cmake::configure(&here, &build_dir, &[]);
-    cmake::build(&build_dir, &["quova_lexer_describe", "quova_core"]);
+    cmake::build(
+        &build_dir,
+        &["quova_lexer_describe", "quova_test_host", "quova_core"],
+    );
     println!("cargo:rustc-link-search=native={}", build_dir.display());
     println!(
         "cargo:rustc-link-search=native={}",
         build_dir.join("core").display()
     );
     println!("cargo:rustc-link-lib=static=quova_lexer_describe");
+    println!("cargo:rustc-link-lib=static=quova_test_host");
     println!("cargo:rustc-link-lib=static=quova_core");
     println!("cargo:rustc-link-lib=dylib=stdc++");
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/lexer.h"
+#include "tests/host/lexer.h"
 #include "tests/host/token_walk.h"
 
 namespace {

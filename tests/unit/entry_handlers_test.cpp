@@ -163,6 +163,27 @@ TEST(EntryHandlers, SuccessHasNoCompileError) {
   EXPECT_EQ(kept.text().rfind("fn start ( x : u32 ) {", 0), 0u) << kept.text();
 }
 
+// Through the bridge, as the compiler's side serves them: the host lower-cases
+// a name beyond ASCII and judges a `crate` path's words beyond ASCII.
+TEST(EntryHandlers, WhatOnlyTheCompilerKnowsIsAskedOfTheHost) {
+  struct Case {
+    std::string args;
+    std::string expected;  // a piece of the output
+  };
+  const std::vector<Case> cases = {
+      {"ÆRØ = 1", "\"Unknown attribute ærø is specified;"},
+      {"crate = \"ünï::r#東京\"", "return ünï :: r#東京 :: runtime :: Builder"},
+      {"crate = \"a—b\"", "\"Failed to parse value of `crate` as path: \\\"a—b\\\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    SourceMap sources;
+    const auto expansion = qm::testing::expand(QM_ENTRY_TEST, c.args, "async fn t() {}", sources);
+    ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
+    EXPECT_NE(expansion.text().find(c.expected), std::string::npos) << expansion.text();
+  }
+}
+
 TEST(EntryHandlers, FeatureRequiredIsOneErrorAtTheCallSite) {
   struct Case {
     qm_entry_id entry;

@@ -11,6 +11,7 @@ namespace qm::entry {
 namespace {
 
 using qm::testing::SourceMap;
+using qm::testing::TestHostServices;
 using testing::lex_literal;
 
 void expect_error_at(const Status& status, SourceSpan span, const std::string& message) {
@@ -50,37 +51,38 @@ TEST(EntryOptions, NewOptionsFixTheFamilyFacts) {
 
 TEST(EntryOptions, SettersStoreTheirValues) {
   SourceMap sources;
+  const TestHostServices host;
   EntryOptions options = new_entry_options(false, true);
 
   const LiteralNode flavor = lex_literal(sources, R"("local")");
-  ASSERT_TRUE(apply_flavor(options, flavor, literal_span(flavor)).ok());
+  ASSERT_TRUE(apply_flavor(options, flavor, literal_span(flavor), host).ok());
   EXPECT_EQ(options.flavor, Flavor::Local);
 
   const LiteralNode one = lex_literal(sources, "1");
-  ASSERT_TRUE(apply_worker_threads(options, one, literal_span(one)).ok());
+  ASSERT_TRUE(apply_worker_threads(options, one, literal_span(one), host).ok());
   ASSERT_TRUE(options.worker_threads.has_value());
   EXPECT_EQ(options.worker_threads->first, 1u);
   EXPECT_EQ(sources.span_text(options.worker_threads->second), "1");
 
   const LiteralNode paused = lex_literal(sources, "true");
-  ASSERT_TRUE(apply_start_paused(options, paused, literal_span(paused)).ok());
+  ASSERT_TRUE(apply_start_paused(options, paused, literal_span(paused), host).ok());
   ASSERT_TRUE(options.start_paused.has_value());
   EXPECT_TRUE(options.start_paused->first);
   EXPECT_EQ(sources.span_text(options.start_paused->second), "true");
 
   const LiteralNode crate = lex_literal(sources, R"("::my::rt")");
-  ASSERT_TRUE(apply_crate(options, crate, literal_span(crate)).ok());
+  ASSERT_TRUE(apply_crate(options, crate, literal_span(crate), host).ok());
   ASSERT_TRUE(options.runtime_path.has_value());
   EXPECT_EQ(qm::testing::print_tokens(path_into_tokens(*options.runtime_path)), ":: my :: rt");
 
   const LiteralNode panic = lex_literal(sources, R"("shutdown_runtime")");
-  ASSERT_TRUE(apply_unhandled_panic(options, panic, literal_span(panic)).ok());
+  ASSERT_TRUE(apply_unhandled_panic(options, panic, literal_span(panic), host).ok());
   ASSERT_TRUE(options.unhandled_panic.has_value());
   EXPECT_EQ(options.unhandled_panic->first, PanicBehavior::ShutdownRuntime);
   EXPECT_EQ(sources.span_text(options.unhandled_panic->second), R"("shutdown_runtime")");
 }
 
-using Setter = std::function<Status(EntryOptions&, LiteralNode, SourceSpan)>;
+using Setter = std::function<Status(EntryOptions&, LiteralNode, SourceSpan, const HostServices&)>;
 
 struct SetterCase {
   std::string name;
@@ -100,6 +102,7 @@ std::vector<SetterCase> setter_cases() {
 
 TEST(EntryOptions, SecondValueIsRefusedBeforeItIsRead) {
   SourceMap sources;
+  const TestHostServices host;
   // Values of every kind, valid or not for the setting: the repeat check comes
   // first, so each gives the same message at its own span.
   const std::vector<std::string> seconds = {
@@ -109,10 +112,10 @@ TEST(EntryOptions, SecondValueIsRefusedBeforeItIsRead) {
       SCOPED_TRACE(setter.name + " then " + second);
       EntryOptions options = new_entry_options(true, true);
       const LiteralNode first = lex_literal(sources, setter.valid);
-      ASSERT_TRUE(setter.apply(options, first, literal_span(first)).ok());
+      ASSERT_TRUE(setter.apply(options, first, literal_span(first), host).ok());
       const EntryOptions before = options;
       const LiteralNode again = lex_literal(sources, second);
-      expect_error_at(setter.apply(options, again, literal_span(again)), literal_span(again),
+      expect_error_at(setter.apply(options, again, literal_span(again), host), literal_span(again),
                       "`" + setter.name + "` set multiple times.");
       EXPECT_EQ(options.flavor, before.flavor);
       EXPECT_EQ(options.worker_threads, before.worker_threads);
@@ -125,6 +128,7 @@ TEST(EntryOptions, SecondValueIsRefusedBeforeItIsRead) {
 
 TEST(EntryOptions, RefusedValuesLeaveTheFieldUnset) {
   SourceMap sources;
+  const TestHostServices host;
   const std::string no_flavor_tail =
       "`. The runtime flavors are `current_thread`, `local`, and `multi_thread`.";
   const std::string no_behavior_tail =
@@ -155,7 +159,7 @@ TEST(EntryOptions, RefusedValuesLeaveTheFieldUnset) {
     SCOPED_TRACE(c.value);
     EntryOptions options = new_entry_options(false, true);
     const LiteralNode literal = lex_literal(sources, c.value);
-    expect_error_at(c.apply(options, literal, literal_span(literal)), literal_span(literal),
+    expect_error_at(c.apply(options, literal, literal_span(literal), host), literal_span(literal),
                     c.message);
     EXPECT_TRUE(nothing_set(options));
   }
@@ -163,11 +167,12 @@ TEST(EntryOptions, RefusedValuesLeaveTheFieldUnset) {
 
 TEST(EntryOptions, RepeatIsReportedBeforeZeroCount) {
   SourceMap sources;
+  const TestHostServices host;
   EntryOptions options = new_entry_options(false, true);
   const LiteralNode two = lex_literal(sources, "2");
-  ASSERT_TRUE(apply_worker_threads(options, two, literal_span(two)).ok());
+  ASSERT_TRUE(apply_worker_threads(options, two, literal_span(two), host).ok());
   const LiteralNode zero = lex_literal(sources, "0");
-  expect_error_at(apply_worker_threads(options, zero, literal_span(zero)), literal_span(zero),
+  expect_error_at(apply_worker_threads(options, zero, literal_span(zero), host), literal_span(zero),
                   "`worker_threads` set multiple times.");
   EXPECT_EQ(options.worker_threads->first, 2u);
 }

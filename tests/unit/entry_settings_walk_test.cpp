@@ -32,7 +32,8 @@ constexpr Family kTest{true, true};
 constexpr Family kTestRt{true, false};
 
 Result<EntryConfig> walk(SourceMap& sources, std::string_view args, Family family,
-                         std::string_view signature = "async fn f()") {
+                         std::string_view signature = "async fn f()",
+                         const HostServices& host = qm::testing::TestHostServices{}) {
   const EntryFn fn = entry_fn(sources, signature);
   auto settings = read_setting_list(sources.lex(args));
   if (!settings.ok()) {
@@ -40,7 +41,7 @@ Result<EntryConfig> walk(SourceMap& sources, std::string_view args, Family famil
     return std::move(settings).error();
   }
   return collect_entry_options(fn, std::move(settings).value(), family.for_tests,
-                               family.multi_thread_enabled);
+                               family.multi_thread_enabled, host);
 }
 
 const std::string kExpected =
@@ -75,7 +76,8 @@ void expect_errors(const std::vector<ErrorCase>& cases) {
     ASSERT_TRUE(settings.ok()) << settings.error().message();
     const EntryFn fn = entry_fn(sources, "async fn f()");
     const auto result = collect_entry_options(fn, std::move(settings).value(), c.family.for_tests,
-                                              c.family.multi_thread_enabled);
+                                              c.family.multi_thread_enabled,
+                                              qm::testing::TestHostServices{});
     ASSERT_FALSE(result.ok());
     ASSERT_EQ(result.error().messages().size(), 1u);
     EXPECT_EQ(result.error().message(), c.message);
@@ -91,7 +93,8 @@ TEST(EntrySettingsWalk, MissingAsyncWinsOverEverySetting) {
     const EntryFn fn = entry_fn(sources, signature);
     auto settings = read_setting_list(sources.lex(args));
     ASSERT_TRUE(settings.ok());
-    const auto result = collect_entry_options(fn, std::move(settings).value(), false, true);
+    const auto result = collect_entry_options(fn, std::move(settings).value(), false, true,
+                                              qm::testing::TestHostServices{});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().message(),
               "the `async` keyword is missing from the function declaration");
@@ -182,6 +185,44 @@ TEST(EntrySettingsWalk, SetterAndValidationErrorsPassThrough) {
        "disabled.",
        "<call site>"},
   });
+}
+
+// Lower-cases by a rule no table has, so that its answers show where they are
+// used, and notes what it is asked.
+class MarkingHost final : public HostServices {
+ public:
+  std::string lower_case(std::string_view text) const override {
+    asked.emplace_back(text);
+    return text == "Flavör" ? "flavor" : "«" + std::string(text) + "»";
+  }
+  bool is_identifier(std::string_view, bool) const override { return true; }
+  mutable std::vector<std::string> asked;
+};
+
+TEST(EntrySettingsWalk, NamesBeyondAsciiAreLowerCasedByTheHostAlone) {
+  struct Case {
+    std::string args;
+    std::string message;
+    std::vector<std::string> asked;
+  };
+  const std::vector<Case> cases = {
+      // ASCII names never reach the host; its answer is the name compared.
+      {"WORKER_THREADS = 2, Flavör = 1", "Failed to parse value of `flavor` as string.",
+       {"Flavör"}},
+      // Its answer is the name shown, in both forms.
+      {"ÉTAT = 1", unknown_name_value("«ÉTAT»"), {"ÉTAT"}},
+      {"Ünï", unknown_bare("«Ünï»"), {"Ünï"}},
+      {"FOO", unknown_bare("foo"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    SourceMap sources;
+    const MarkingHost host;
+    const auto result = walk(sources, c.args, kMain, "async fn f()", host);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message(), c.message);
+    EXPECT_EQ(host.asked, c.asked);
+  }
 }
 
 TEST(EntrySettingsWalk, AcceptedSettingsReachTheConfig) {

@@ -26,6 +26,7 @@ void expect_error_at(const Result<T>& result, SourceSpan span, const std::string
 
 // A span unlike any the lexer hands out, to show where errors are placed.
 constexpr SourceSpan kCallerSpan{9999};
+const qm::testing::TestHostServices kHost;
 
 TEST(EntryValueConverters, BoolAcceptsOnlyBooleanLiterals) {
   SourceMap sources;
@@ -120,7 +121,7 @@ TEST(EntryValueConverters, VerbatimLiteralIsStringOnly) {
                   "Failed to parse value of `worker_threads` as integer.");
   expect_error_at(parse_bool_value(verbatim, kCallerSpan, "start_paused"), kCallerSpan,
                   "Failed to parse value of `start_paused` as bool.");
-  expect_error_at(parse_path_value(verbatim, kCallerSpan, "crate"), kCallerSpan,
+  expect_error_at(parse_path_value(verbatim, kCallerSpan, "crate", kHost), kCallerSpan,
                   "Failed to parse value of `crate` as path.");
 }
 
@@ -132,7 +133,7 @@ TEST(EntryValueConverters, PathTokensCarryTheStringSpan) {
     SCOPED_TRACE(text);
     const LiteralNode literal = lex_literal(sources, text);
     const SourceSpan string_span = literal_span(literal);
-    const auto path = parse_path_value(literal, kCallerSpan, "crate");
+    const auto path = parse_path_value(literal, kCallerSpan, "crate", kHost);
     ASSERT_TRUE(path.ok()) << path.error().message();
     const TokenList tokens = path_into_tokens(path.value());
     EXPECT_EQ(qm::testing::print_tokens(tokens), printed);
@@ -155,7 +156,8 @@ TEST(EntryValueConverters, PathErrorsShowTheValueAsWritten) {
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
-    expect_error_at(parse_path_value(lex_literal(sources, text), kCallerSpan, "crate"), kCallerSpan,
+    expect_error_at(parse_path_value(lex_literal(sources, text), kCallerSpan, "crate", kHost),
+                    kCallerSpan,
                     message);
   }
 }

@@ -63,7 +63,7 @@ struct FakeHost {
     }
     return 1;
   }
-  qm_host host() { return qm_host{this, &FakeHost::open}; }
+  qm_host host() { return qm_host{this, &FakeHost::open, nullptr, nullptr}; }
 };
 
 qm_stream view(const std::vector<qm_record>& records, const std::string& text) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/lexer.h"
+#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 
 namespace {

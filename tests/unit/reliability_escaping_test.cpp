@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/lexer.h"
+#include "tests/host/lexer.h"
 #include "host/syntax/literal.h"
 #include "tests/host/test_host.h"
 

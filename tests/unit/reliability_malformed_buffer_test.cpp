@@ -62,7 +62,7 @@ struct HandMadeHost {
     }
     return 1;
   }
-  qm_host host() { return qm_host{this, &HandMadeHost::open}; }
+  qm_host host() { return qm_host{this, &HandMadeHost::open, nullptr, nullptr}; }
 };
 
 struct Outcome {
@@ -163,7 +163,7 @@ TEST(ReliabilityMalformedBuffer, BadGroupContentsFromTheHostPanicWithTheReason) 
       return 0;
     }
   };
-  const qm_host lying{nullptr, &NoRecords::open};
+  const qm_host lying{nullptr, &NoRecords::open, nullptr, nullptr};
   expect_malformed_panic(call(QM_ENTRY_SELECT_CLEAN_PATTERN, &lying, kEmpty, one_group.stream()),
                          "records are missing");
 }
@@ -173,7 +173,7 @@ TEST(ReliabilityMalformedBuffer, AHostThatCannotOpenAGroupEndsTheExpansion) {
   HandMadeHost failing;
   failing.status = 5;
   const qm_host refusing = failing.host();
-  const qm_host without_callback{nullptr, nullptr};
+  const qm_host without_callback{nullptr, nullptr, nullptr, nullptr};
   for (const qm_entry_id entry :
        {QM_ENTRY_SELECT_CLEAN_PATTERN, QM_ENTRY_SELECT_DECLARE_OUTPUT_ENUM}) {
     SCOPED_TRACE(entry);

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "host/syntax/literal.h"
+#include "tests/host/test_host.h"
 
 namespace qm {
 namespace {
 
 constexpr SourceSpan kSpan{7};
+const testing::TestHostServices kHost;
 
 LiteralNode literal(const std::string& text) { return classify_literal(LiteralToken(text, kSpan)); }
 
@@ -216,7 +218,7 @@ TEST(SyntaxLiteralPath, PathsFromStrings) {
       {R"("a::b<(u8, [u16; 2])>")", 2},
   };
   for (const auto& [text, segments] : cases) {
-    const Result<Path> path = read_path_from_string(literal(text));
+    const Result<Path> path = read_path_from_string(literal(text), kHost);
     ASSERT_TRUE(path.ok()) << text << ": " << path.error().message();
     EXPECT_EQ(path->segments.size(), segments) << text;
     const TokenList printed = path_into_tokens(path.value());
@@ -225,7 +227,7 @@ TEST(SyntaxLiteralPath, PathsFromStrings) {
 }
 
 TEST(SyntaxLiteralPath, OneSegmentKeepsTheIdentifier) {
-  const Result<Path> path = read_path_from_string(literal(R"("quova")"));
+  const Result<Path> path = read_path_from_string(literal(R"("quova")"), kHost);
   ASSERT_TRUE(path.ok());
   const IdentToken* ident = path_single_ident(path.value());
   ASSERT_NE(ident, nullptr);
@@ -241,9 +243,9 @@ TEST(SyntaxLiteralPath, RefusesAnythingButOnePath) {
       R"(c"quova")",   "'q'",          "5",
   };
   for (const auto& text : failures) {
-    EXPECT_FALSE(read_path_from_string(literal(text)).ok()) << text;
+    EXPECT_FALSE(read_path_from_string(literal(text), kHost).ok()) << text;
   }
-  EXPECT_FALSE(read_path_from_string(bool_literal(IdentToken("true", false, kSpan))).ok());
+  EXPECT_FALSE(read_path_from_string(bool_literal(IdentToken("true", false, kSpan)), kHost).ok());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/unicode.h"
+#include "tests/host/unicode.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(UnicodeTest, LowerCaseIsTheFullMapping) {
       {"ⅯⅯ", "ⅿⅿ"},
       {"a\xff" "B", "a\xff" "b"},  // a malformed byte stays as it is
   };
-  for (const auto& [text, lower] : cases) EXPECT_EQ(qm::lower_case_text(text), lower) << text;
+  for (const auto& [text, lower] : cases) EXPECT_EQ(qm::table_lower_case(text), lower) << text;
 }
 
 TEST(UnicodeTest, NormalizationFormC) {

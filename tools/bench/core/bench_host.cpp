@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/host_stream.h"
+#include "tests/host/test_host.h"
 
 namespace qm::bench {
 
@@ -83,7 +84,7 @@ int PreparedCall::open_group(void* context, std::uint32_t handle, qm_stream* out
 
 PreparedCall::Outcome PreparedCall::run(qm_entry_id entry) {
   opened_ = 0;
-  const qm_host host{this, &PreparedCall::open_group};
+  const qm_host host = testing::make_host(this, &PreparedCall::open_group);
   const qm_stream args = stream_of(args_level_);
   const qm_stream input = stream_of(input_level_);
   const ResultGuard guard{qm_expand(static_cast<std::uint32_t>(entry), &host, &args, &input)};
