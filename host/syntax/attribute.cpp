@@ -15,10 +15,6 @@ bool peek_inner_attribute(const Cursor& cursor) {
          cursor.peek_delimiter(GroupDelimiter::Bracket, 2);
 }
 
-bool is_visible_group(const GroupToken* group) {
-  return group != nullptr && group->delimiter() != GroupDelimiter::None;
-}
-
 // `unsafe(path ...)`: kept as a list whose path is the `unsafe` keyword.
 void read_unsafe_wrapper(Cursor& cursor, Attribute& attribute) {
   attribute.path.segments.push_back(PathSegment{*cursor.peek_ident(), std::nullopt});
@@ -39,14 +35,14 @@ Status read_content(Cursor& cursor, Attribute& attribute) {
       attribute.form = AttrContentForm::BarePath;
       return success();
     }
-    if (is_visible_group(cursor.peek_group())) {
+    if (cursor.peek_group() != nullptr) {
       attribute.form = AttrContentForm::List;
       attribute.list = *cursor.peek_group();
       cursor.next();
     } else if (peek_single_eq(cursor)) {
       cursor.next();
       if (cursor.is_at_end()) return cursor.error_here("expected expression");
-      const std::size_t start = cursor.position();
+      const Cursor::Mark start = cursor.position();
       while (!cursor.is_at_end()) cursor.next();
       attribute.form = AttrContentForm::NameValue;
       attribute.value = cursor.taken_since(start);
@@ -64,12 +60,6 @@ Status read_bracket(Cursor& cursor, Attribute& attribute) {
   Cursor inner = cursor.enter(*cursor.peek_group());
   attribute.bracket = *cursor.peek_group();
   cursor.next();
-  // `#[$meta]` from a macro: the content arrives inside one invisible group.
-  const GroupToken* group = inner.peek_group();
-  if (inner.remaining() == 1 && group != nullptr && group->delimiter() == GroupDelimiter::None) {
-    Cursor content = inner.enter(*group);
-    return read_content(content, attribute);
-  }
   return read_content(inner, attribute);
 }
 

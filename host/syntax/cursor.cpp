@@ -1,69 +1,103 @@
 #include "cursor.h"
 
+#include <algorithm>
+
 namespace qm {
 
 Cursor::Cursor(const TokenList& tokens, SourceSpan end_span, int* depth)
-    : tokens_(&tokens), end_span_(end_span), depth_(depth) {}
-
-const TokenItem* Cursor::peek(std::size_t ahead) const {
-  const std::size_t at = pos_ + ahead;
-  return at < tokens_->size() ? &(*tokens_)[at] : nullptr;
+    : base_{&tokens, 0}, end_span_(end_span), depth_(depth) {
+  settle();
 }
 
-const GroupToken* Cursor::peek_group(std::size_t ahead) const {
-  const auto* t = peek(ahead);
-  return t ? as_group(*t) : nullptr;
+void Cursor::settle_frames() {
+  for (;;) {
+    Frame& frame = top();
+    if (frame.at_end()) {
+      if (frames_.empty()) return;
+      frames_.pop_back();
+      entered_ = std::min(entered_, frames_.size());
+      ++top().pos;  // past the group just left
+      continue;
+    }
+    if (!is_invisible(frame.token())) return;
+    const TokenList& contents = std::get<GroupToken>(frame.token()).stream();
+    if (contents.empty()) {
+      ++frame.pos;
+      continue;
+    }
+    // Deeper than this the group itself is what the cursor shows.
+    if (frames_.size() >= static_cast<std::size_t>(kMaxParseDepth)) return;
+    frames_.push_back(Frame{&contents, 0});
+  }
 }
 
-const IdentToken* Cursor::peek_ident(std::size_t ahead) const {
-  const auto* t = peek(ahead);
-  return t ? as_ident(*t) : nullptr;
+std::optional<Cursor> Cursor::moved_on(std::size_t ahead) const {
+  Cursor probe(*this);
+  for (std::size_t i = 0; i < ahead; ++i) {
+    if (probe.is_at_end()) return std::nullopt;
+    probe.next();
+  }
+  return probe;
 }
 
-const PunctToken* Cursor::peek_punct(std::size_t ahead) const {
-  const auto* t = peek(ahead);
-  return t ? as_punct(*t) : nullptr;
+const TokenItem* Cursor::peek_across(std::size_t ahead) const {
+  const std::optional<Cursor> probe = moved_on(ahead);
+  // The token lives in the lists, not in the probe.
+  return probe ? probe->peek() : nullptr;
 }
 
-const LiteralToken* Cursor::peek_literal(std::size_t ahead) const {
-  const auto* t = peek(ahead);
-  return t ? as_literal(*t) : nullptr;
-}
-
-bool Cursor::peek_word(std::string_view word, std::size_t ahead) const {
-  const auto* ident = peek_ident(ahead);
-  return ident != nullptr && ident->equals(word);
-}
-
-bool Cursor::peek_punct_char(char ch, std::size_t ahead) const {
-  const auto* punct = peek_punct(ahead);
-  return punct != nullptr && punct->ch() == ch;
-}
-
-bool Cursor::peek_delimiter(GroupDelimiter delimiter, std::size_t ahead) const {
-  const auto* group = peek_group(ahead);
-  return group != nullptr && group->delimiter() == delimiter;
-}
-
-bool Cursor::peek_op(std::string_view op) const {
+bool Cursor::peek_op(std::string_view op, std::size_t ahead) const {
+  if (op.empty() || !peek_punct_char(op[0], ahead)) return false;
+  const std::size_t start = index_ahead(ahead);
+  if (start == kNoIndex) {
+    const std::optional<Cursor> probe = moved_on(ahead);
+    return probe && probe->peek_op(op);
+  }
+  const TokenList& list = *top().list;
   for (std::size_t i = 0; i < op.size(); ++i) {
-    const auto* punct = peek_punct(i);
+    const PunctToken* punct = start + i < list.size() ? as_punct(list[start + i]) : nullptr;
     if (punct == nullptr || punct->ch() != op[i]) return false;
     if (i + 1 < op.size() && !punct->is_joint()) return false;
   }
-  return !op.empty();
+  return true;
 }
-
-const TokenItem& Cursor::next() { return (*tokens_)[pos_++]; }
 
 void Cursor::take_op(std::string_view op, TokenList& out) {
   for (std::size_t i = 0; i < op.size(); ++i) out.push_back(next());
 }
 
-bool Cursor::read_optional_semicolon() {
-  if (!peek_punct_char(';')) return false;
-  ++pos_;
-  return true;
+const GroupToken* Cursor::peek_invisible() const {
+  if (entered_ < frames_.size()) return &std::get<GroupToken>(parent_of(entered_).token());
+  const Frame& frame = top();
+  // A group nested too deep to be read through.
+  if (!frame.at_end() && is_invisible(frame.token())) return &std::get<GroupToken>(frame.token());
+  return nullptr;
+}
+
+bool Cursor::is_inside(const GroupToken& group) const {
+  const TokenList* contents = &group.stream();
+  return std::any_of(frames_.begin(), frames_.end(),
+                     [contents](const Frame& frame) { return frame.list == contents; });
+}
+
+TokenItem Cursor::take_token_tree() {
+  if (entered_ == frames_.size()) return next();
+  frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(entered_), frames_.end());
+  Frame& frame = top();
+  TokenItem tree = frame.token();
+  ++frame.pos;
+  settle();
+  return tree;
+}
+
+std::span<const TokenItem> Cursor::take_rest_of_group() {
+  frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(entered_), frames_.end());
+  Frame& frame = top();
+  const std::span<const TokenItem> rest = std::span<const TokenItem>(frame.list->items()).subspan(
+      std::min(frame.pos, frame.list->size()));
+  frame.pos = frame.list->size();
+  settle();
+  return rest;
 }
 
 SourceSpan Cursor::span_here() const {
@@ -75,10 +109,70 @@ Cursor Cursor::enter(const GroupToken& group) const {
   return Cursor(group.stream(), group.span_close(), depth_);
 }
 
-TokenList Cursor::taken_since(std::size_t from) const {
+Cursor::Mark Cursor::position() const {
+  Mark mark;
+  mark.base_ = base_.pos;
+  if (entered_ > 0) {
+    mark.inner_.reserve(entered_);
+    for (std::size_t i = 0; i < entered_; ++i) mark.inner_.push_back(frames_[i].pos);
+  }
+  return mark;
+}
+
+namespace {
+
+void append_range(TokenList& out, const TokenList& list, std::size_t begin, std::size_t end) {
+  end = std::min(end, list.size());
+  for (std::size_t i = begin; i < end; ++i) out.push_back(list[i]);
+}
+
+}  // namespace
+
+// Both positions are paths through the invisible groups entered: a position in
+// the cursor's own list, then one in each group. Up to the level where they
+// part they are the same; below it the mark's groups were left (the rest of
+// each was read) and the cursor's are still open (their start was read).
+TokenList Cursor::taken_since(const Mark& from) const {
   TokenList out;
-  out.reserve(pos_ - from);
-  for (std::size_t i = from; i < pos_; ++i) out.push_back((*tokens_)[i]);
+  if (from.inner_.empty() && entered_ == 0) {
+    if (from.base_ < base_.pos) out.reserve(base_.pos - from.base_);
+    append_range(out, *base_.list, from.base_, base_.pos);
+    return out;
+  }
+  const std::size_t here_levels = entered_ + 1;
+  const std::size_t there_levels = from.inner_.size() + 1;
+  const auto here = [&](std::size_t level) {
+    return level == 0 ? base_.pos : frames_[level - 1].pos;
+  };
+  const auto there = [&](std::size_t level) {
+    return level == 0 ? from.base_ : from.inner_[level - 1];
+  };
+  const auto here_list = [&](std::size_t level) {
+    return level == 0 ? base_.list : frames_[level - 1].list;
+  };
+  std::size_t split = 0;
+  while (split + 1 < std::min(here_levels, there_levels) && there(split) == here(split)) ++split;
+  const TokenList& shared = *here_list(split);
+  if (there(split) > here(split)) return out;
+
+  // The mark's groups below the split, outermost first.
+  std::vector<const TokenList*> left;
+  const TokenList* list = &shared;
+  for (std::size_t level = split; level + 1 < there_levels; ++level) {
+    if (there(level) >= list->size() || !is_invisible((*list)[there(level)])) return out;
+    list = &std::get<GroupToken>((*list)[there(level)]).stream();
+    left.push_back(list);
+  }
+  for (std::size_t i = left.size(); i-- > 0;) {
+    const std::size_t level = split + 1 + i;
+    const std::size_t begin = level + 1 == there_levels ? there(level) : there(level) + 1;
+    append_range(out, *left[i], begin, left[i]->size());
+  }
+  const std::size_t begin = there_levels > split + 1 ? there(split) + 1 : there(split);
+  append_range(out, shared, begin, here(split));
+  for (std::size_t level = split + 1; level < here_levels; ++level) {
+    append_range(out, *here_list(level), 0, here(level));
+  }
   return out;
 }
 

@@ -52,8 +52,10 @@ Status ExprReader::expression(Structs structs) {
 }
 
 Status ExprReader::operand(Structs structs) {
-  skip_attributes();
-  for (;;) {
+  // A macro's `$e` is an operand whole, its attributes and prefix operators
+  // included.
+  if (c_.peek_invisible() == nullptr) skip_attributes();
+  while (c_.peek_invisible() == nullptr) {
     if (c_.peek_punct_char('-') || c_.peek_punct_char('!') || c_.peek_punct_char('*')) {
       c_.next();
     } else if (c_.peek_punct_char('&')) {
@@ -72,6 +74,11 @@ Status ExprReader::operand(Structs structs) {
 }
 
 Status ExprReader::primary(Structs structs) {
+  // `$e * 3` with `$e` = `1 + 2` is `(1 + 2) * 3`.
+  if (const auto* group = c_.peek_invisible()) {
+    c_.take_token_tree();
+    return whole_group(*group);
+  }
   const TokenItem* token = c_.peek();
   if (token == nullptr) return c_.error_here("expected an expression");
   if (as_literal(*token) != nullptr) {
@@ -84,7 +91,7 @@ Status ExprReader::primary(Structs structs) {
       case GroupDelimiter::Parenthesis: return sequence(*group, false);
       case GroupDelimiter::Bracket: return sequence(*group, true);
       case GroupDelimiter::Brace: return success();  // a block; its statements stay unread
-      case GroupDelimiter::None: return whole_group(*group);
+      case GroupDelimiter::None: break;  // taken whole above
     }
     return success();
   }
@@ -257,7 +264,7 @@ std::optional<LiteralNode> single_literal(const TokenList& tokens) {
 }  // namespace
 
 Result<Expr> read_expr(Cursor& cursor) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   expr_detail::ExprReader reader(cursor);
   QM_CHECK(reader.expression(expr_detail::Structs::Allowed));
   Expr expr;

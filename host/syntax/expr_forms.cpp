@@ -135,12 +135,9 @@ Status ExprReader::labeled() {
 // A path, then a macro call's group or, where allowed, a struct literal's body.
 Status ExprReader::path_expression(Structs structs) {
   QM_CHECK(read_path(c_, PathStyle::Expression));
-  if (c_.peek_punct_char('!') && !c_.peek_op("!=")) {
-    const auto* group = c_.peek_group(1);
-    if (group != nullptr && group->delimiter() != GroupDelimiter::None) {
-      skip(2);
-      return success();
-    }
+  if (c_.peek_punct_char('!') && !c_.peek_op("!=") && c_.peek_group(1) != nullptr) {
+    skip(2);
+    return success();
   }
   if (structs == Structs::Allowed && c_.peek_delimiter(GroupDelimiter::Brace)) c_.next();
   return success();

@@ -4,11 +4,8 @@
 
 namespace qm {
 
-namespace {
-
-// A const argument that can't be a type: a literal, a negated literal, a
-// block, `true` or `false`.
 bool peek_const_arg(const Cursor& cursor) {
+  if (cursor.peek_invisible() != nullptr) return true;
   if (cursor.peek_literal() != nullptr || cursor.peek_delimiter(GroupDelimiter::Brace)) return true;
   if (cursor.peek_word("true") || cursor.peek_word("false")) return true;
   return cursor.peek_punct_char('-') && cursor.peek_literal(1) != nullptr;
@@ -16,18 +13,10 @@ bool peek_const_arg(const Cursor& cursor) {
 
 void take_const_arg(Cursor& cursor) {
   if (cursor.peek_punct_char('-')) cursor.next();
-  cursor.next();
+  cursor.take_token_tree();
 }
 
-// An invisible group stands for one argument: a type when it reads as one,
-// otherwise an expression handed in by a macro.
-Status skim_invisible_arg(Cursor& cursor, const GroupToken& group) {
-  if (group.stream().empty()) return cursor.error_here("expected type");
-  Cursor inner = cursor.enter(group);
-  (void)skim_type(inner, true);
-  cursor.next();
-  return success();
-}
+namespace {
 
 // The value of an associated item binding: a type, or a const argument.
 Status skim_binding_value(Cursor& cursor) {
@@ -47,10 +36,6 @@ Status skim_generic_arg(Cursor& cursor) {
   if (peek_const_arg(cursor)) {
     take_const_arg(cursor);
     return success();
-  }
-  const GroupToken* group = cursor.peek_group();
-  if (group != nullptr && group->delimiter() == GroupDelimiter::None) {
-    return skim_invisible_arg(cursor, *group);
   }
   QM_TRY(TypeShape shape, skim_type(cursor, true));
   if (shape != TypeShape::SingleSegmentPath) return success();

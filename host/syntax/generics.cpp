@@ -10,20 +10,11 @@ namespace {
 
 // `= 3`, `= -1`, `= { N + 1 }`, `= N` after a const parameter.
 Status skim_const_default(Cursor& cursor) {
-  if (cursor.peek_punct_char('-') && cursor.peek_literal(1) != nullptr) {
-    cursor.next();
-    cursor.next();
-    return success();
-  }
   const IdentToken* ident = cursor.peek_ident();
-  const GroupToken* group = cursor.peek_group();
-  const bool one_tree =
-      cursor.peek_literal() != nullptr ||
-      (ident != nullptr && (is_plain_identifier(*ident) || ident->equals("true") || ident->equals("false"))) ||
-      (group != nullptr && (group->delimiter() == GroupDelimiter::Brace ||
-                            (group->delimiter() == GroupDelimiter::None && !group->stream().empty())));
-  if (!one_tree) return cursor.error_here("expected a block, an identifier or a literal");
-  cursor.next();
+  if (!peek_const_arg(cursor) && (ident == nullptr || !is_plain_identifier(*ident))) {
+    return cursor.error_here("expected a block, an identifier or a literal");
+  }
+  take_const_arg(cursor);
   return success();
 }
 
@@ -97,14 +88,14 @@ Status skim_generic_params(Cursor& cursor) {
 
 Result<Generics> read_generics(Cursor& cursor) {
   if (!cursor.peek_punct_char('<')) return Generics{};
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   QM_CHECK(skim_generic_params(cursor));
   return Generics{cursor.taken_since(start)};
 }
 
 Result<WhereClause> read_where_clause(Cursor& cursor) {
   if (!cursor.peek_word("where")) return WhereClause{};
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   cursor.next();
   while (peek_lifetime(cursor) || can_start_type(cursor)) {
     QM_CHECK(skim_where_predicate(cursor));

@@ -17,15 +17,11 @@ void take_lifetime(Cursor& cursor) {
 }
 
 bool peek_single_colon(const Cursor& cursor, std::size_t ahead) {
-  const PunctToken* colon = cursor.peek_punct(ahead);
-  if (colon == nullptr || colon->ch() != ':') return false;
-  return !(colon->is_joint() && cursor.peek_punct_char(':', ahead + 1));
+  return cursor.peek_punct_char(':', ahead) && !cursor.peek_op("::", ahead);
 }
 
 bool peek_single_eq(const Cursor& cursor) {
-  const PunctToken* eq = cursor.peek_punct();
-  if (eq == nullptr || eq->ch() != '=') return false;
-  return !(eq->is_joint() && (cursor.peek_punct_char('=', 1) || cursor.peek_punct_char('>', 1)));
+  return cursor.peek_punct_char('=') && !cursor.peek_op("==") && !cursor.peek_op("=>");
 }
 
 bool peek_string_literal(const Cursor& cursor) {

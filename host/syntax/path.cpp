@@ -6,12 +6,10 @@
 
 namespace qm {
 
-namespace {
-
-Result<PathSummary> read_segments(Cursor& cursor, PathStyle style, Path* out) {
+Result<PathSummary> read_path_into(Cursor& cursor, PathStyle style, Path* out) {
   PathSummary summary;
   if (cursor.peek_op("::")) {
-    const std::size_t start = cursor.position();
+    const Cursor::Mark start = cursor.position();
     cursor.next();
     cursor.next();
     summary.leading_sep = true;
@@ -26,39 +24,23 @@ Result<PathSummary> read_segments(Cursor& cursor, PathStyle style, Path* out) {
     cursor.next();
     ++summary.segments;
     if (peek_generic_args(cursor, style)) {
-      const std::size_t start = cursor.position();
+      const Cursor::Mark start = cursor.position();
       QM_CHECK(skim_generic_args(cursor, style));
       summary.generic_args = true;
       if (out != nullptr) out->segments.back().args = cursor.taken_since(start);
     }
     if (!cursor.peek_op("::")) return summary;
-    const std::size_t start = cursor.position();
+    const Cursor::Mark start = cursor.position();
     cursor.next();
     cursor.next();
     if (out != nullptr) out->separators.push_back(cursor.taken_since(start));
   }
 }
 
-}  // namespace
-
 bool can_start_path(const Cursor& cursor, PathStyle style) {
   if (cursor.peek_op("::")) return true;
   const IdentToken* ident = cursor.peek_ident();
   return ident != nullptr && is_path_segment_identifier(*ident, style != PathStyle::Module);
-}
-
-Result<PathSummary> read_path_into(Cursor& cursor, PathStyle style, Path* out) {
-  const GroupToken* group = cursor.peek_group();
-  if (group == nullptr || group->delimiter() != GroupDelimiter::None) {
-    return read_segments(cursor, style, out);
-  }
-  auto guard = cursor.descend();
-  if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
-  Cursor inner = cursor.enter(*group);
-  QM_TRY(PathSummary summary, read_path_into(inner, style, out));
-  if (!inner.is_at_end()) return unexpected_token(inner);
-  cursor.next();
-  return summary;
 }
 
 Result<Path> read_path(Cursor& cursor, PathStyle style) {

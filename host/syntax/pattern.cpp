@@ -64,16 +64,6 @@ bool is_path_start_word(const IdentToken& ident) {
   return !is_plain_identifier(ident) && is_path_segment_identifier(ident, true);
 }
 
-// The joint punctuation `op` starting `ahead` trees from the cursor.
-bool op_at(const Cursor& cursor, std::size_t ahead, std::string_view op) {
-  for (std::size_t i = 0; i < op.size(); ++i) {
-    const auto* punct = cursor.peek_punct(ahead + i);
-    if (punct == nullptr || punct->ch() != op[i]) return false;
-    if (i + 1 < op.size() && !punct->is_joint()) return false;
-  }
-  return true;
-}
-
 void skip(Cursor& cursor, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) cursor.next();
 }
@@ -86,9 +76,7 @@ Status leaf(PatternKind kind, TokenList tokens, Pattern& into) {
 
 // A `|` that separates alternatives (the first half of `||` does not).
 bool at_alternative_bar(const Cursor& cursor) {
-  const auto* bar = cursor.peek_punct();
-  if (bar == nullptr || bar->ch() != '|') return false;
-  return !(bar->is_joint() && cursor.peek_punct_char('|', 1));
+  return cursor.peek_punct_char('|') && !cursor.peek_op("||");
 }
 
 // Whether a range bound (a literal, a negative literal or a path) starts
@@ -102,7 +90,7 @@ bool can_start_bound(const Cursor& cursor, std::size_t ahead) {
     return is_plain_identifier(*ident);
   }
   if (is_punct(*token, '-')) return cursor.peek_literal(ahead + 1) != nullptr;
-  return is_punct(*token, '<') || op_at(cursor, ahead, "::");
+  return is_punct(*token, '<') || cursor.peek_op("::", ahead);
 }
 
 // `<` Type (`as` TypePath)? `>` followed by `::` and the rest of the path.
@@ -146,7 +134,7 @@ constexpr std::string_view kObsoleteRange = "`...` range patterns are not allowe
 
 // After a bound read from `start`: a range if a range operator follows,
 // otherwise a pattern of `kind` made of the tokens read.
-Status finish_bound(Cursor& cursor, std::size_t start, PatternKind kind, bool allow_range,
+Status finish_bound(Cursor& cursor, const Cursor::Mark& start, PatternKind kind, bool allow_range,
                     Pattern& into) {
   if (!cursor.peek_op("..")) return leaf(kind, cursor.taken_since(start), into);
   if (!allow_range) return cursor.error_here(std::string(kRangeNeedsParens));
@@ -163,7 +151,7 @@ Status finish_bound(Cursor& cursor, std::size_t start, PatternKind kind, bool al
 
 // `..` alone, or a range with no lower bound.
 Status read_rest_or_range_to(Cursor& cursor, bool allow_range, Pattern& into) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   if (cursor.peek_op("...")) return cursor.error_here(std::string(kObsoleteRange));
   const bool inclusive = cursor.peek_op("..=");
   if (!inclusive && !can_start_bound(cursor, 2)) {
@@ -179,7 +167,7 @@ Status read_rest_or_range_to(Cursor& cursor, bool allow_range, Pattern& into) {
 // A path, then what it heads: a macro invocation, a tuple-struct or struct
 // pattern, a range, or the path pattern itself.
 Status read_path_based(Cursor& cursor, bool allow_range, Pattern& into) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   if (cursor.peek_punct_char('<')) {
     QM_CHECK(read_qualified_path(cursor));
     return finish_bound(cursor, start, PatternKind::Path, allow_range, into);
@@ -188,10 +176,7 @@ Status read_path_based(Cursor& cursor, bool allow_range, Pattern& into) {
   (void)path;
   if (cursor.peek_punct_char('!') && !cursor.peek_op("!=")) {
     cursor.next();
-    const auto* group = cursor.peek_group();
-    if (group == nullptr || group->delimiter() == GroupDelimiter::None) {
-      return cursor.error_here("expected `(`, `[` or `{`");
-    }
+    if (cursor.peek_group() == nullptr) return cursor.error_here("expected `(`, `[` or `{`");
     cursor.next();
     return leaf(PatternKind::Macro, cursor.taken_since(start), into);
   }
@@ -218,7 +203,7 @@ Status read_reference(Cursor& cursor, Pattern& into) {
 
 // `box` and its pattern, kept as the tokens read.
 Status read_box(Cursor& cursor, Pattern& into) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   cursor.next();
   // Read only to find where it ends; on the heap, off the reader's frames.
   const auto inner = std::make_unique<Pattern>();
@@ -227,18 +212,28 @@ Status read_box(Cursor& cursor, Pattern& into) {
 }
 
 Status read_const_block(Cursor& cursor, Pattern& into) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   cursor.next();
   if (!cursor.peek_delimiter(GroupDelimiter::Brace)) return cursor.error_here("expected `{`");
   cursor.next();
   return leaf(PatternKind::ConstBlock, cursor.taken_since(start), into);
 }
 
-// An invisible group, as a macro hands over a `$p:pat`: its contents are one
-// pattern, which may have alternatives.
-Status read_invisible(Cursor& cursor, Pattern& into) {
-  const GroupToken& group = *cursor.peek_group();
-  cursor.next();
+// Whether the tree after the invisible group the cursor is at continues a
+// pattern that begins inside it: a tuple-struct or struct pattern after a
+// path (`$t(..)`, `$t { .. }`), a range after a bound (`$lo..=$hi`).
+bool continues_after_group(const Cursor& cursor) {
+  Cursor after = cursor;
+  after.take_token_tree();
+  return after.peek_delimiter(GroupDelimiter::Parenthesis) ||
+         after.peek_delimiter(GroupDelimiter::Brace) || after.peek_op("..");
+}
+
+// An invisible group that is one pattern on its own, as a macro hands over a
+// `$p:pat`: its contents, which may have alternatives, make the pattern, and
+// printing puts the group back around it.
+Status read_invisible(Cursor& cursor, const GroupToken& group, Pattern& into) {
+  cursor.take_token_tree();
   Cursor inner = cursor.enter(group);
   QM_CHECK(read_alternatives(inner, into));
   if (!inner.is_at_end()) return unexpected_token(inner);
@@ -250,12 +245,12 @@ Status read_starting_with_ident(Cursor& cursor, const IdentToken& ident, bool al
                                 Pattern& into) {
   if (!ident.is_raw()) {
     if (ident.equals("_")) {
-      const std::size_t start = cursor.position();
+      const Cursor::Mark start = cursor.position();
       cursor.next();
       return leaf(PatternKind::Wild, cursor.taken_since(start), into);
     }
     if (ident.equals("true") || ident.equals("false")) {
-      const std::size_t start = cursor.position();
+      const Cursor::Mark start = cursor.position();
       cursor.next();
       return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);
     }
@@ -265,9 +260,10 @@ Status read_starting_with_ident(Cursor& cursor, const IdentToken& ident, bool al
     if (is_path_start_word(ident)) return read_path_based(cursor, allow_range, into);
     if (!is_plain_identifier(ident)) return cursor.error_here("expected pattern");
   }
-  const bool heads_path = op_at(cursor, 1, "::") || cursor.peek_punct_char('!', 1) ||
+  const bool heads_path = cursor.peek_op("::", 1) || cursor.peek_punct_char('!', 1) ||
                           cursor.peek_delimiter(GroupDelimiter::Parenthesis, 1) ||
-                          cursor.peek_delimiter(GroupDelimiter::Brace, 1) || op_at(cursor, 1, "..");
+                          cursor.peek_delimiter(GroupDelimiter::Brace, 1) ||
+                          cursor.peek_op("..", 1);
   if (heads_path) return read_path_based(cursor, allow_range, into);
   return read_ident_binding(cursor, true, into);
 }
@@ -289,6 +285,13 @@ namespace pattern_parts {
 Status read_node(Cursor& cursor, bool allow_range, Pattern& into) {
   const DepthGuard guard = cursor.descend();
   if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
+  // A subpattern that begins with an invisible group is the group's pattern,
+  // unless what follows continues it: then it is read through the group,
+  // whose tokens stay whole in its path or range.
+  const GroupToken* invisible = cursor.peek_invisible();
+  if (invisible != nullptr && !continues_after_group(cursor)) {
+    return read_invisible(cursor, *invisible, into);
+  }
   const TokenItem* token = cursor.peek();
   if (token == nullptr) return cursor.error_here("expected pattern");
 
@@ -296,15 +299,18 @@ Status read_node(Cursor& cursor, bool allow_range, Pattern& into) {
     switch (group->delimiter()) {
       case GroupDelimiter::Parenthesis: return read_paren_or_tuple(cursor, into);
       case GroupDelimiter::Bracket: return read_slice(cursor, into);
-      case GroupDelimiter::None: return read_invisible(cursor, into);
       case GroupDelimiter::Brace: break;
+      case GroupDelimiter::None:
+        // The cursor reads through every invisible group but those nested too
+        // deep.
+        return cursor.error_here(std::string(kTooDeepMessage));
     }
     return cursor.error_here("expected pattern");
   }
   if (const auto* ident = as_ident(*token)) {
     return read_starting_with_ident(cursor, *ident, allow_range, into);
   }
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   if (as_literal(*token) != nullptr) {
     cursor.next();
     return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);

@@ -27,7 +27,6 @@ enum class PatternKind {
   Struct,       // S { f: p, g, .. }
   Tuple,        // (p, q), (p,), (), (..)
   TupleStruct,  // S(p, q)
-  Typed,        // p: T (only as a parameter)
   Verbatim,     // tokens kept raw, such as a `box` pattern
   Wild,         // _
 };
@@ -69,7 +68,7 @@ struct PatternParts {
 struct Pattern {
   PatternKind kind = PatternKind::Wild;
   // Leaf kinds (ConstBlock, Literal, Macro, Path, Range, Rest, Verbatim, Wild):
-  // every token. Struct and TupleStruct: the path. Typed: the `:` and the type.
+  // every token. Struct and TupleStruct: the path.
   TokenList tokens;
   // Ident.
   std::optional<KeywordToken> by_ref;
@@ -79,7 +78,7 @@ struct Pattern {
   // Reference: the `&`. Or: the leading `|`, if any.
   std::optional<PunctToken> lead;
   // Subpatterns in written order: the Ident's after `@`, the Reference's, the
-  // Paren's, the Typed's, every alternative or element.
+  // Paren's, every alternative or element.
   std::vector<Pattern> elems;
 
   // The parts, made on first use.

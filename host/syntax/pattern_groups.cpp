@@ -6,6 +6,7 @@
 #include "attribute.h"
 #include "identifier.h"
 #include "pattern_parts.h"
+#include "type_grammar.h"
 
 namespace qm::pattern_parts {
 
@@ -28,9 +29,9 @@ const GroupToken& take_group(Cursor& cursor, Pattern& pattern) {
 
 // Room for one element per `,` at this level and one more, so that a long
 // list is not moved as it grows.
-void reserve_elements(const Cursor& inner, Pattern& pattern) {
+void reserve_elements(const GroupToken& group, Pattern& pattern) {
   std::size_t commas = 0;
-  for (const TokenItem& token : inner.tokens()) {
+  for (const TokenItem& token : group.stream()) {
     if (is_punct(token, ',')) ++commas;
   }
   pattern.elems.reserve(commas + 1);
@@ -40,7 +41,6 @@ void reserve_elements(const Cursor& inner, Pattern& pattern) {
 // `p, q, ...` with an optional trailing comma, each element a pattern that
 // may have alternatives.
 Status read_elements(Cursor& inner, char close, Pattern& pattern) {
-  reserve_elements(inner, pattern);
   while (!inner.is_at_end()) {
     QM_CHECK(read_alternatives(inner, pattern.elems.emplace_back()));
     if (inner.is_at_end()) break;
@@ -55,15 +55,10 @@ Status read_element_group(Cursor& cursor, PatternKind kind, char close, TokenLis
                           Pattern& into) {
   into.kind = kind;
   into.tokens = std::move(path);
-  Cursor inner = cursor.enter(take_group(cursor, into));
+  const GroupToken& group = take_group(cursor, into);
+  reserve_elements(group, into);
+  Cursor inner = cursor.enter(group);
   return read_elements(inner, close, into);
-}
-
-// A `:` that is not the start of `::`.
-bool single_colon_at(const Cursor& cursor, std::size_t ahead) {
-  const auto* colon = cursor.peek_punct(ahead);
-  if (colon == nullptr || colon->ch() != ':') return false;
-  return !(colon->is_joint() && cursor.peek_punct_char(':', ahead + 1));
 }
 
 bool is_tuple_index(const LiteralToken& literal) {
@@ -83,12 +78,12 @@ bool at_rest(const Cursor& cursor) {
 Result<FieldPattern> read_field(Cursor& inner, TokenList attrs) {
   FieldPattern field;
   field.attrs = std::move(attrs);
-  const std::size_t start = inner.position();
+  const Cursor::Mark start = inner.position();
   const auto* literal = inner.peek_literal();
   const auto* ident = inner.peek_ident();
   const bool named = (literal != nullptr && is_tuple_index(*literal)) ||
                      (ident != nullptr && is_plain_identifier(*ident));
-  if (named && single_colon_at(inner, 1)) {
+  if (named && peek_single_colon(inner, 1)) {
     inner.next();
     inner.next();
     field.member = inner.taken_since(start);
@@ -102,7 +97,7 @@ Result<FieldPattern> read_field(Cursor& inner, TokenList attrs) {
 // The fields, each with its attributes, then an optional `..` with its own.
 Status read_fields(Cursor& inner, Pattern& pattern) {
   while (!inner.is_at_end()) {
-    const std::size_t start = inner.position();
+    const Cursor::Mark start = inner.position();
     QM_TRY(std::vector<Attribute> attributes, read_outer_attributes(inner));
     (void)attributes;
     if (at_rest(inner)) {

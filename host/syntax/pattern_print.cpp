@@ -141,10 +141,6 @@ void print_kind(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));
       print_all(pattern.elems, edit, out);
       return;
-    case PatternKind::Typed:
-      print_all(pattern.elems, edit, out);
-      out.append(pass(pattern.tokens));
-      return;
     case PatternKind::Paren:
     case PatternKind::Tuple:
     case PatternKind::TupleStruct: {

@@ -24,27 +24,15 @@ Result<Path> read_name_path(Cursor& cursor) {
   }
 }
 
-// The name, also when a macro hands it over inside an invisible group.
-Result<Path> read_setting_name(Cursor& cursor) {
-  const GroupToken* group = cursor.peek_group();
-  if (group == nullptr || group->delimiter() != GroupDelimiter::None) return read_name_path(cursor);
-  Cursor inner = cursor.enter(*group);
-  QM_TRY(Path path, read_name_path(inner));
-  if (!inner.is_at_end()) return unexpected_token(inner);
-  cursor.next();
-  return path;
-}
-
 Result<Setting> read_setting(Cursor& cursor) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   Setting setting;
-  QM_TRY(setting.path, read_setting_name(cursor));
+  QM_TRY(setting.path, read_name_path(cursor));
   if (cursor.peek_punct_char('=')) {
     cursor.next();
     QM_TRY(setting.value, read_expr(cursor));
     setting.form = SettingForm::NameValue;
-  } else if (const GroupToken* group = cursor.peek_group();
-             group != nullptr && group->delimiter() != GroupDelimiter::None) {
+  } else if (const GroupToken* group = cursor.peek_group()) {
     setting.list = *group;
     cursor.next();
     setting.form = SettingForm::List;
@@ -53,24 +41,12 @@ Result<Setting> read_setting(Cursor& cursor) {
   return setting;
 }
 
-// True when nothing but empty invisible groups is left, which the whole-input
-// parse passes over.
-bool only_blank_left(const Cursor& cursor) {
-  for (std::size_t ahead = 0; ahead < cursor.remaining(); ++ahead) {
-    const GroupToken* group = cursor.peek_group(ahead);
-    if (group == nullptr || group->delimiter() != GroupDelimiter::None || !group->stream().empty()) {
-      return false;
-    }
-  }
-  return true;
-}
-
 Result<SettingList> read_settings(Cursor& cursor) {
   SettingList list;
-  while (!only_blank_left(cursor)) {
+  while (!cursor.is_at_end()) {
     QM_TRY(Setting setting, read_setting(cursor));
     list.settings.push_back(std::move(setting));
-    if (only_blank_left(cursor)) break;
+    if (cursor.is_at_end()) break;
     if (!cursor.peek_punct_char(',')) return cursor.error_here("expected `,`");
     cursor.next();
   }

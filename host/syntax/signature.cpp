@@ -20,11 +20,13 @@ bool peek_safety(const Cursor& cursor) {
 void read_qualifiers(Cursor& cursor, Signature& signature) {
   if (cursor.peek_word("const")) signature.constness.push_back(take_ident(cursor));
   if (cursor.peek_word("async")) signature.asyncness = take_ident(cursor);
-  if (peek_safety(cursor)) signature.qualifiers.push_back(take_ident(cursor));
+  const Cursor::Mark start = cursor.position();
+  if (peek_safety(cursor)) cursor.next();
   if (cursor.peek_word("extern")) {
-    signature.qualifiers.push_back(take_ident(cursor));
-    if (peek_string_literal(cursor)) signature.qualifiers.push_back(cursor.next());
+    cursor.next();
+    if (peek_string_literal(cursor)) cursor.next();
   }
+  signature.qualifiers = cursor.taken_since(start);
 }
 
 Status read_parameters(Cursor& cursor, Signature& signature) {

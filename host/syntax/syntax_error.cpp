@@ -4,10 +4,6 @@
 
 namespace qm {
 
-void SyntaxError::combine(SyntaxError other) {
-  for (auto& message : other.messages_) messages_.push_back(std::move(message));
-}
-
 SyntaxError error_at_span(SourceSpan span, std::string message) {
   return SyntaxError(std::move(message), span, span);
 }

@@ -22,7 +22,6 @@ class SyntaxError {
   const std::vector<ErrorMessage>& messages() const { return messages_; }
   // The first message's text (what the error "prints as").
   const std::string& message() const { return messages_.front().text; }
-  void combine(SyntaxError other);
 
  private:
   std::vector<ErrorMessage> messages_;

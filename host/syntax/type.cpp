@@ -16,8 +16,9 @@ bool is_bound_shape(TypeShape shape) {
 
 // After a type that can also be read as a trait bound: with `+` it is a trait
 // object written without `dyn` (`Trait + Send`).
-Result<TypeShape> continue_bare_trait_object(Cursor& cursor, bool allow_plus, TypeShape shape) {
-  if (!allow_plus || !is_bound_shape(shape) || !cursor.peek_punct_char('+')) return shape;
+Result<TypeShape> continue_bare_trait_object(Cursor& cursor, const PlusRule& plus,
+                                             TypeShape shape) {
+  if (!plus.allows(cursor) || !is_bound_shape(shape) || !cursor.peek_punct_char('+')) return shape;
   cursor.next();
   QM_CHECK(skim_optional_bounds(cursor));
   return TypeShape::Other;
@@ -44,14 +45,14 @@ Result<TypeShape> skim_raw_pointer(Cursor& cursor) {
 }
 
 // `()`, `(T)`, `(T,)`, `(A, B)`, and `(Trait) + Send`.
-Result<TypeShape> skim_parenthesized(Cursor& cursor, bool allow_plus) {
+Result<TypeShape> skim_parenthesized(Cursor& cursor, const PlusRule& plus) {
   Cursor inner = cursor.enter(*cursor.peek_group());
   cursor.next();
   if (inner.is_at_end()) return TypeShape::Other;
   QM_TRY(TypeShape first, skim_nested_type(inner, true));
   if (inner.is_at_end()) {
     const TypeShape shape = is_bound_shape(first) ? TypeShape::ParenthesizedPath : TypeShape::Other;
-    return continue_bare_trait_object(cursor, allow_plus, shape);
+    return continue_bare_trait_object(cursor, plus, shape);
   }
   while (true) {
     if (!inner.peek_punct_char(',')) return inner.error_here("expected `,` or `)`");
@@ -74,18 +75,6 @@ Result<TypeShape> skim_bracketed(Cursor& cursor) {
   return TypeShape::Other;
 }
 
-// A type handed in whole by a macro, inside an invisible group.
-Result<TypeShape> skim_invisible(Cursor& cursor, bool allow_plus) {
-  const GroupToken& group = *cursor.peek_group();
-  if (group.stream().empty()) return expected_type(cursor);
-  Cursor inner = cursor.enter(group);
-  QM_TRY(TypeShape shape, skim_nested_type(inner, true));
-  if (!inner.is_at_end()) return unexpected_token(inner);
-  cursor.next();
-  if (shape == TypeShape::SingleSegmentPath) shape = TypeShape::Path;
-  return continue_bare_trait_object(cursor, allow_plus, shape);
-}
-
 // `<T>::Item`, `<T as Trait>::Item`
 Result<TypeShape> skim_qualified_path(Cursor& cursor) {
   cursor.next();  // `<`
@@ -105,7 +94,7 @@ Result<TypeShape> skim_qualified_path(Cursor& cursor) {
 }
 
 // `for<'a>` before a function pointer or a trait bound.
-Result<TypeShape> skim_higher_ranked(Cursor& cursor, bool allow_plus) {
+Result<TypeShape> skim_higher_ranked(Cursor& cursor, const PlusRule& plus) {
   cursor.next();  // `for`
   QM_CHECK(skim_generic_params(cursor));
   if (cursor.peek_word("fn") || cursor.peek_word("unsafe") || cursor.peek_word("extern")) {
@@ -114,30 +103,27 @@ Result<TypeShape> skim_higher_ranked(Cursor& cursor, bool allow_plus) {
   }
   if (!can_start_path(cursor, PathStyle::Type)) return cursor.error_here("expected `fn` or path");
   QM_CHECK(read_path_into(cursor, PathStyle::Type, nullptr));
-  return continue_bare_trait_object(cursor, allow_plus, TypeShape::Path);
+  return continue_bare_trait_object(cursor, plus, TypeShape::Path);
 }
 
 // `impl Bound + ...`, `dyn Bound + ...`
-Result<TypeShape> skim_bounded(Cursor& cursor, bool allow_plus) {
+Result<TypeShape> skim_bounded(Cursor& cursor, const PlusRule& plus) {
   cursor.next();
-  QM_CHECK(skim_bounds(cursor, allow_plus));
+  QM_CHECK(skim_bounds(cursor, plus));
   return TypeShape::Other;
 }
 
 // A path type, a macro invocation `m!(...)`, or a trait object without `dyn`.
-Result<TypeShape> skim_path_type(Cursor& cursor, bool allow_plus) {
+Result<TypeShape> skim_path_type(Cursor& cursor, const PlusRule& plus) {
   QM_TRY(PathSummary path, read_path_into(cursor, PathStyle::Type, nullptr));
-  if (!path.generic_args && cursor.peek_punct_char('!')) {
-    const GroupToken* group = cursor.peek_group(1);
-    if (group != nullptr && group->delimiter() != GroupDelimiter::None) {
-      cursor.next();
-      cursor.next();
-      return TypeShape::Other;
-    }
+  if (!path.generic_args && cursor.peek_punct_char('!') && cursor.peek_group(1) != nullptr) {
+    cursor.next();
+    cursor.next();
+    return TypeShape::Other;
   }
   const TypeShape shape = path.segments == 1 && !path.leading_sep ? TypeShape::SingleSegmentPath
                                                                   : TypeShape::Path;
-  return continue_bare_trait_object(cursor, allow_plus, shape);
+  return continue_bare_trait_object(cursor, plus, shape);
 }
 
 bool starts_fn_pointer(const IdentToken& ident) {
@@ -172,18 +158,21 @@ bool can_start_type(const Cursor& cursor) {
 }
 
 Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus) {
+  const PlusRule plus(allow_plus, cursor);
   const TokenItem* token = cursor.peek();
   if (token == nullptr) return expected_type(cursor);
   if (const GroupToken* group = as_group(*token)) {
     switch (group->delimiter()) {
       case GroupDelimiter::Parenthesis:
-        return skim_parenthesized(cursor, allow_plus);
+        return skim_parenthesized(cursor, plus);
       case GroupDelimiter::Bracket:
         return skim_bracketed(cursor);
-      case GroupDelimiter::None:
-        return skim_invisible(cursor, allow_plus);
       case GroupDelimiter::Brace:
         return expected_type(cursor);
+      case GroupDelimiter::None:
+        // The cursor reads through every invisible group but those nested too
+        // deep.
+        return cursor.error_here(std::string(kTooDeepMessage));
     }
   }
   if (const PunctToken* punct = as_punct(*token)) {
@@ -198,7 +187,7 @@ Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus) {
       case '<':
         return skim_qualified_path(cursor);
       default:
-        if (cursor.peek_op("::")) return skim_path_type(cursor, allow_plus);
+        if (cursor.peek_op("::")) return skim_path_type(cursor, plus);
         return expected_type(cursor);
     }
   }
@@ -211,9 +200,9 @@ Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus) {
       QM_CHECK(skim_fn_pointer(cursor));
       return TypeShape::Other;
     }
-    if (ident->equals("for")) return skim_higher_ranked(cursor, allow_plus);
-    if (ident->equals("impl") || ident->equals("dyn")) return skim_bounded(cursor, allow_plus);
-    if (is_path_segment_identifier(*ident, true)) return skim_path_type(cursor, allow_plus);
+    if (ident->equals("for")) return skim_higher_ranked(cursor, plus);
+    if (ident->equals("impl") || ident->equals("dyn")) return skim_bounded(cursor, plus);
+    if (is_path_segment_identifier(*ident, true)) return skim_path_type(cursor, plus);
   }
   return expected_type(cursor);
 }
@@ -225,7 +214,7 @@ Result<TypeShape> skim_nested_type(Cursor& cursor, bool allow_plus) {
 }
 
 Result<Type> read_type(Cursor& cursor, bool allow_plus) {
-  const std::size_t start = cursor.position();
+  const Cursor::Mark start = cursor.position();
   QM_CHECK(skim_nested_type(cursor, allow_plus));
   return Type{cursor.taken_since(start)};
 }

@@ -10,7 +10,8 @@ struct Type {
 };
 
 // `allow_plus`: whether a bare `dyn A + B` / `impl A + B` bound list may
-// continue with `+` (false where a `+` would be ambiguous, as after `&`).
+// continue with `+` (false where a `+` would be ambiguous, as after `&`; inside
+// a macro's `$t` that the type begins with, it may all the same).
 Result<Type> read_type(Cursor& cursor, bool allow_plus = true);
 void print_type(const Type& type, TokenList& out);
 

@@ -46,19 +46,10 @@ Status skim_bound(Cursor& cursor) {
     return success();
   }
   if (cursor.peek_word("use")) return skim_use_bound(cursor);
-  const GroupToken* group = cursor.peek_group();
-  if (group == nullptr) return skim_trait_bound(cursor);
-  Cursor inner = cursor.enter(*group);
-  if (group->delimiter() == GroupDelimiter::Parenthesis) {
-    QM_CHECK(skim_trait_bound(inner));
-    if (!inner.is_at_end()) return inner.error_here("expected `)`");
-  } else {
-    // An invisible group from a macro: bounds handed in whole.
-    auto guard = cursor.descend();
-    if (!guard.ok()) return cursor.error_here(std::string(kTooDeepMessage));
-    QM_CHECK(skim_bounds(inner, true));
-    if (!inner.is_at_end()) return unexpected_token(inner);
-  }
+  if (!cursor.peek_delimiter(GroupDelimiter::Parenthesis)) return skim_trait_bound(cursor);
+  Cursor inner = cursor.enter(*cursor.peek_group());
+  QM_CHECK(skim_trait_bound(inner));
+  if (!inner.is_at_end()) return inner.error_here("expected `)`");
   cursor.next();
   return success();
 }
@@ -76,18 +67,14 @@ void skim_lifetime_bounds(Cursor& cursor) {
 bool can_start_bound(const Cursor& cursor) {
   if (peek_lifetime(cursor) || cursor.peek_punct_char('?')) return true;
   if (cursor.peek_word("for") || cursor.peek_word("use")) return true;
-  const GroupToken* group = cursor.peek_group();
-  if (group != nullptr) {
-    return group->delimiter() == GroupDelimiter::Parenthesis ||
-           group->delimiter() == GroupDelimiter::None;
-  }
+  if (cursor.peek_delimiter(GroupDelimiter::Parenthesis)) return true;
   return can_start_path(cursor, PathStyle::Type);
 }
 
-Status skim_bounds(Cursor& cursor, bool allow_plus) {
+Status skim_bounds(Cursor& cursor, const PlusRule& plus) {
   if (!can_start_bound(cursor)) return cursor.error_here("expected bound");
   QM_CHECK(skim_bound(cursor));
-  while (allow_plus && cursor.peek_punct_char('+')) {
+  while (plus.allows(cursor) && cursor.peek_punct_char('+')) {
     cursor.next();
     if (!can_start_bound(cursor)) break;
     QM_CHECK(skim_bound(cursor));

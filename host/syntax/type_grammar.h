@@ -23,6 +23,26 @@ enum class TypeShape {
   Other,
 };
 
+// Where a `+` may continue a type: where the grammar lets it (not after `&`,
+// where it would be ambiguous), and anywhere inside an invisible group that
+// the type begins with, as a macro hands in `$t`: `&$t` with `$t` = `dyn A + B`
+// is one reference. Any other invisible group is read through.
+class PlusRule {
+ public:
+  // Where the grammar alone decides (`true` or `false`, as a rule).
+  PlusRule(bool allowed) : allowed_(allowed) {}  // NOLINT(google-explicit-constructor)
+  // For a type that begins where `cursor` stands.
+  PlusRule(bool allowed, const Cursor& cursor)
+      : allowed_(allowed), group_(allowed ? nullptr : cursor.peek_invisible()) {}
+  bool allows(const Cursor& cursor) const {
+    return allowed_ || (group_ != nullptr && cursor.is_inside(*group_));
+  }
+
+ private:
+  bool allowed_;
+  const GroupToken* group_ = nullptr;
+};
+
 // Reads one type; `allow_plus` as for read_type.
 Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus);
 // Reads one type one level deeper (for the types nested in another).
@@ -37,8 +57,7 @@ struct PathSummary {
   bool generic_args = false;
 };
 
-// Reads a path; `out` receives it, or is null when only the tokens count. A
-// path handed in whole inside an invisible group is read from the group.
+// Reads a path; `out` receives it, or is null when only the tokens count.
 Result<PathSummary> read_path_into(Cursor& cursor, PathStyle style, Path* out);
 // Whether the next tree can start a path (`::` or a segment identifier).
 bool can_start_path(const Cursor& cursor, PathStyle style);
@@ -46,6 +65,11 @@ bool can_start_path(const Cursor& cursor, PathStyle style);
 // turbofish or the parenthesized `(A, B) -> C` form; false when none is next.
 bool peek_generic_args(const Cursor& cursor, PathStyle style);
 Status skim_generic_args(Cursor& cursor, PathStyle style);
+// A const argument that can't be a type: a literal, a negated literal, a
+// block, `true` or `false`. An invisible group is one argument too, whatever
+// it holds: a macro hands in a type, a lifetime or a const expression so.
+bool peek_const_arg(const Cursor& cursor);
+void take_const_arg(Cursor& cursor);
 
 // A lifetime: a joint `'` followed by an identifier.
 bool peek_lifetime(const Cursor& cursor, std::size_t ahead = 0);
@@ -53,9 +77,9 @@ void take_lifetime(Cursor& cursor);
 // `'a + 'b + ...`, possibly empty, a trailing `+` allowed.
 void skim_lifetime_bounds(Cursor& cursor);
 
-// One or more bounds joined by `+` (only one when `allow_plus` is false); a
+// One or more bounds joined by `+` (only one where `plus` allows none); a
 // trailing `+` is allowed.
-Status skim_bounds(Cursor& cursor, bool allow_plus);
+Status skim_bounds(Cursor& cursor, const PlusRule& plus);
 // Bounds after a `:` that may be left empty (`T:` in a where clause).
 Status skim_optional_bounds(Cursor& cursor);
 bool can_start_bound(const Cursor& cursor);

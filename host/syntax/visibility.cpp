@@ -32,27 +32,11 @@ Status read_pub(Cursor& cursor) {
   return success();
 }
 
-// A visibility handed in by a macro inside an invisible group (`$vis`), which
-// may be empty for the inherited one.
-bool read_invisible(Cursor& cursor, const GroupToken& group) {
-  Cursor inner = cursor.enter(group);
-  if (!inner.is_at_end()) {
-    if (!inner.peek_word("pub") || !read_pub(inner).ok() || !inner.is_at_end()) return false;
-  }
-  cursor.next();
-  return true;
-}
-
 }  // namespace
 
 Result<Visibility> read_visibility(Cursor& cursor) {
-  const std::size_t start = cursor.position();
-  if (cursor.peek_word("pub")) {
-    QM_CHECK(read_pub(cursor));
-  } else if (const GroupToken* group = cursor.peek_group();
-             group != nullptr && group->delimiter() == GroupDelimiter::None) {
-    if (!read_invisible(cursor, *group)) return Visibility{};
-  }
+  const Cursor::Mark start = cursor.position();
+  if (cursor.peek_word("pub")) QM_CHECK(read_pub(cursor));
   return Visibility{cursor.taken_since(start)};
 }
 

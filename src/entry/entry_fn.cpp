@@ -7,23 +7,17 @@ namespace qm::entry {
 
 namespace {
 
-// The body after its inner attributes, split after every top-level `;`.
-// Groups are taken whole and never entered. A statement-ending `;` is alone
-// with the span it was read with: the input's own token when it is that
-// already, so `as_read` stays true while the statements are exactly the trees
-// read.
-std::vector<Statement> split_statements(Cursor& body, bool& as_read) {
-  std::vector<Statement> statements;
-  const std::span<const TokenItem> trees(body.tokens().items());
-  std::size_t start = body.position();
-  as_read = true;
-  while (!body.is_at_end()) {
-    const std::size_t here = body.position();
-    const PunctToken* semicolon = body.peek_punct();
-    if (!body.read_optional_semicolon()) {
-      body.next();
-      continue;
-    }
+// Splits `trees` after every top-level `;`, appending the statements. Groups
+// are taken whole and never entered, invisible ones included (a macro's
+// `$s:stmt` is one tree). A statement-ending `;` is alone with the span it
+// was read with: the input's own token when it is that already, so `as_read`
+// stays true while the statements are exactly the trees read.
+void split_statements(std::span<const TokenItem> trees, std::vector<Statement>& statements,
+                      bool& as_read) {
+  std::size_t start = 0;
+  for (std::size_t here = 0; here < trees.size(); ++here) {
+    const PunctToken* semicolon = as_punct(trees[here]);
+    if (semicolon == nullptr || semicolon->ch() != ';') continue;
     if (semicolon->host_ref() != 0 && !semicolon->is_joint()) {
       statements.push_back(Statement{trees.subspan(start, here + 1 - start), std::nullopt});
     } else {
@@ -34,6 +28,14 @@ std::vector<Statement> split_statements(Cursor& body, bool& as_read) {
     start = here + 1;
   }
   if (start < trees.size()) statements.push_back(Statement{trees.subspan(start), std::nullopt});
+}
+
+// The body after its inner attributes. Should they end inside an invisible
+// group, the rest of that group is split on its own, then what follows it.
+std::vector<Statement> read_statements(Cursor& body, bool& as_read) {
+  std::vector<Statement> statements;
+  as_read = true;
+  while (!body.is_at_end()) split_statements(body.take_rest_of_group(), statements, as_read);
   return statements;
 }
 
@@ -56,7 +58,7 @@ Result<EntryFn> parse_entry_fn(Cursor& cursor) {
 
   QM_TRY(fn.inner_attributes, read_inner_attributes(body));
   bool as_read = false;
-  fn.statements = split_statements(body, as_read);
+  fn.statements = read_statements(body, as_read);
   if (as_read && fn.inner_attributes.empty() && group->host_ref() != 0) fn.unchanged_body = *group;
   return fn;
 }

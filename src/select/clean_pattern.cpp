@@ -34,7 +34,6 @@ bool strip_binding_mode(Pattern& pattern) {
     case PatternKind::Path:
     case PatternKind::Range:
     case PatternKind::Rest:
-    case PatternKind::Typed:
     case PatternKind::Verbatim:
     case PatternKind::Wild:
       return false;

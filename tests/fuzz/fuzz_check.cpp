@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
@@ -57,6 +58,80 @@ LexedText lex_text(std::string_view text) {
   });
   lexed.ok = result.ok();
   if (lexed.ok) lexed.tokens = std::move(result).value();
+  return lexed;
+}
+
+namespace {
+
+constexpr std::string_view kOpenMark = "__fragment_open__";
+constexpr std::string_view kCloseMark = "__fragment_close__";
+
+// One delimited group being rebuilt (the whole input at the bottom): what is
+// left to read of it, and the lists of the invisible groups open in it, its
+// own list first.
+struct FoldLevel {
+  const TokenList* in;
+  std::size_t next;
+  const GroupToken* group;
+  std::vector<TokenList> open;
+};
+
+// `tokens` with the marks made into invisible groups; walked with an explicit
+// stack, so that nesting depth never reaches the call stack.
+std::optional<TokenList> fold_fragments(const TokenList& tokens) {
+  std::vector<FoldLevel> stack;
+  stack.push_back(FoldLevel{&tokens, 0, nullptr, std::vector<TokenList>(1)});
+  for (;;) {
+    FoldLevel& level = stack.back();
+    if (level.next == level.in->size()) {
+      if (level.open.size() != 1) return std::nullopt;
+      TokenList contents = std::move(level.open.front());
+      const GroupToken* group = level.group;
+      stack.pop_back();
+      if (group == nullptr) return contents;
+      stack.back().open.back().push_back(GroupToken(group->delimiter(), std::move(contents),
+                                                    group->span(), group->span_open(),
+                                                    group->span_close(), 0));
+      continue;
+    }
+    const TokenItem& token = (*level.in)[level.next++];
+    if (is_word(token, kOpenMark)) {
+      level.open.emplace_back();
+    } else if (is_word(token, kCloseMark)) {
+      if (level.open.size() < 2) return std::nullopt;
+      TokenList inner = std::move(level.open.back());
+      level.open.pop_back();
+      if (!inner.empty()) {
+        const SourceSpan span = token_span(inner.front());
+        level.open.back().push_back(GroupToken(GroupDelimiter::None, std::move(inner), span));
+      }
+    } else if (const auto* group = as_group(token)) {
+      stack.push_back(FoldLevel{&group->stream(), 0, group, std::vector<TokenList>(1)});
+    } else {
+      level.open.back().push_back(token);
+    }
+  }
+}
+
+}  // namespace
+
+LexedText lex_fragment_text(std::string_view text) {
+  std::string marked;
+  marked.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\x01') {
+      marked += " " + std::string(kOpenMark) + " ";
+    } else if (c == '\x02') {
+      marked += " " + std::string(kCloseMark) + " ";
+    } else {
+      marked += c;
+    }
+  }
+  LexedText lexed = lex_text(marked);
+  if (!lexed.ok) return lexed;
+  std::optional<TokenList> folded = fold_fragments(lexed.tokens);
+  lexed.ok = folded.has_value();
+  if (folded) lexed.tokens = std::move(*folded);
   return lexed;
 }
 
@@ -134,15 +209,19 @@ std::vector<TokenStep> flatten(const TokenList& tokens, bool drop_invisible) {
   return steps;
 }
 
-bool same_tokens(const TokenList& a, const TokenList& b, std::string* why) {
-  const std::vector<TokenStep> x = flatten(a);
-  const std::vector<TokenStep> y = flatten(b);
+bool same_tokens(const TokenList& a, const TokenList& b, std::string* why,
+                 bool see_through_invisible) {
+  const std::vector<TokenStep> x = flatten(a, see_through_invisible);
+  const std::vector<TokenStep> y = flatten(b, see_through_invisible);
   const std::size_t n = std::max(x.size(), y.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const bool equal = i < x.size() && i < y.size() && x[i].kind == y[i].kind &&
-                       x[i].text == y[i].text && x[i].detail == y[i].detail &&
-                       x[i].span == y[i].span && x[i].span_open == y[i].span_open &&
-                       x[i].span_close == y[i].span_close;
+    bool equal = i < x.size() && i < y.size() && x[i].kind == y[i].kind &&
+                 x[i].text == y[i].text && x[i].detail == y[i].detail && x[i].span == y[i].span;
+    // Seen through its invisible groups, a group may have had to be written
+    // anew, and a new group has one span for all of it.
+    if (equal && !see_through_invisible) {
+      equal = x[i].span_open == y[i].span_open && x[i].span_close == y[i].span_close;
+    }
     if (!equal) {
       if (why != nullptr) *why = describe_at(x, y, i);
       return false;

@@ -33,6 +33,11 @@ struct LexedText {
   bool knows(SourceSpan span) const { return span.index < ranges.size(); }
 };
 LexedText lex_text(std::string_view text);
+// `lex_text`, with the bytes 0x01 and 0x02 opening and closing invisible
+// groups, as a macro hands over its fragments. A group left empty is dropped
+// (the readers pass over those as over nothing); marks that do not pair up
+// within one delimited group make the text refused.
+LexedText lex_fragment_text(std::string_view text);
 
 // Every token of a tree as one flat step: groups give an open and a close step.
 struct TokenStep {
@@ -49,8 +54,9 @@ struct TokenStep {
 std::vector<TokenStep> flatten(const TokenList& tokens, bool drop_invisible = false);
 
 // Same trees, texts, spacing, delimiters and spans; on a difference `why` says
-// where.
-bool same_tokens(const TokenList& a, const TokenList& b, std::string* why);
+// where. With `see_through_invisible`, invisible groups count for nothing.
+bool same_tokens(const TokenList& a, const TokenList& b, std::string* why,
+                 bool see_through_invisible = false);
 
 // Prints `tokens` as source text and lexes that text: the result must be the
 // same trees (invisible groups seen through, a negative literal as `-` and the

@@ -1,7 +1,8 @@
 // The contract of every syntax reader, checked on one lexed input: it leaves
 // the depth counter as it found it; on success its node prints back exactly
-// the trees it consumed (texts, spacing, spans); on failure its error has text
-// and known spans; a second run gives the same result.
+// the tokens it consumed (texts, spacing, spans, invisible groups aside); on
+// failure its error has text and known spans; a second run gives the same
+// result.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ ReaderOutcome run_reader(const LexedText& lexed, std::string_view context, Read 
                          Print print) {
   int depth = 0;
   Cursor cursor(lexed.tokens, call_site_span(), &depth);
+  const Cursor::Mark start = cursor.position();
   auto result = read(cursor);
   if (depth != 0) fail(context, "the depth counter is off after the reader returned");
   ReaderOutcome outcome;
@@ -37,7 +39,7 @@ ReaderOutcome run_reader(const LexedText& lexed, std::string_view context, Read 
     return outcome;
   }
   outcome.ok = true;
-  outcome.consumed = cursor.taken_since(0);
+  outcome.consumed = cursor.taken_since(start);
   print(result.value(), outcome.printed);
   return outcome;
 }
@@ -51,7 +53,10 @@ void check_reader(const LexedText& lexed, std::string_view context, Read read, P
       !same_tokens(first.printed, second.printed, &why)) {
     fail(context, "two runs differ: " + first.error + " / " + second.error + " " + why);
   }
-  if (first.ok && !same_tokens(first.consumed, first.printed, &why)) {
+  // A node may keep a token that an invisible group held alone without its
+  // group (no macro hands over a lone keyword so), so groups count for nothing
+  // here.
+  if (first.ok && !same_tokens(first.consumed, first.printed, &why, true)) {
     fail(context, "the node does not print back what it read: " + why);
   }
 }

@@ -1,5 +1,6 @@
 // The function signature reader and the item parts around it (generics, where
-// clauses, visibility) on arbitrary source (see reader_check.h).
+// clauses, visibility) on arbitrary source, invisible groups in it (see
+// reader_check.h and lex_fragment_text).
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qm;
   using namespace qm::fuzz;
-  const LexedText lexed = lex_text(as_text(data, size));
+  const LexedText lexed = lex_fragment_text(as_text(data, size));
   if (!lexed.ok) return 0;
   auto copy_tokens = [](const auto& node, TokenList& out) { out.append(node.tokens); };
   check_reader(lexed, "signature", read_signature, print_signature);

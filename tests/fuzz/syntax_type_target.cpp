@@ -1,4 +1,5 @@
-// The type and path readers on arbitrary source (see reader_check.h).
+// The type and path readers on arbitrary source, invisible groups in it (see
+// reader_check.h and lex_fragment_text).
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qm;
   using namespace qm::fuzz;
-  const LexedText lexed = lex_text(as_text(data, size));
+  const LexedText lexed = lex_fragment_text(as_text(data, size));
   if (!lexed.ok) return 0;
   for (const bool allow_plus : {true, false}) {
     check_reader(

@@ -10,6 +10,7 @@
 #include "host/syntax/pattern.h"
 #include "src/select/clean_pattern.h"
 #include "tests/host/test_host.h"
+#include "tests/unit/syntax_node_support.h"
 
 namespace qm::select {
 namespace {
@@ -165,6 +166,50 @@ TEST(SelectCleanPatternTest, CleansThePatternInsideAnInvisibleGroup) {
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->delimiter(), GroupDelimiter::None);
   EXPECT_EQ(print_tokens(group->stream()), printed("Some(a) | None"));
+}
+
+TEST(SelectCleanPatternTest, CleansPatternsThatFragmentsArePartsOf) {
+  // As a macro hands over `$t:path` before `(` or `{`, range bounds as
+  // `$lo:literal` or `$hi:expr`, and whole `$p:pat`s.
+  const struct {
+    std::string_view input;
+    std::string_view output;
+  } cases[] = {
+      {"«Some»(ref mut x)", "«Some»(x)"},
+      {"««Some»»(ref x, mut y)", "««Some»»(x, y)"},
+      {"«Point» { x: ref y, ref z }", "«Point» { x: y, z }"},
+      {"(ref c, «1»..=«9»)", "(c, «1»..=«9»)"},
+      {"(ref c, ««'a'»»..)", "(c, ««'a'»»..)"},
+      {"«ref mut x»", "«x»"},
+      {"Some(«(ref a, mut b)»)", "Some(«(a, b)»)"},
+      {"«Some(ref a) | None»", "«Some(a) | None»"},
+      {"&mut «ref x»", "&«x»"},
+      {"«(ref x)»", "«(ref x)»"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    SourceMap sources;
+    syntax_node_testing::HandleSource handles;
+    const TokenList lexed = syntax_node_testing::lex_fragments(sources, c.input);
+    const TokenList input = handles.hand_out(lexed);
+    const HostTokenList output = expand_clean_pattern(HostTokenList(input));
+    SourceMap expected;
+    const TokenList want = syntax_node_testing::lex_fragments(expected, c.output);
+    EXPECT_EQ(syntax_node_testing::show_fragments(output.tokens()),
+              syntax_node_testing::show_fragments(want));
+    expect_input_spans(output.tokens(), sources, c.input);
+  }
+  // The path's group, unchanged, goes back as it came.
+  SourceMap sources;
+  syntax_node_testing::HandleSource handles;
+  const TokenList lexed = syntax_node_testing::lex_fragments(sources, "«a::B»(ref x)");
+  const TokenList input = handles.hand_out(lexed);
+  const HostTokenList output = expand_clean_pattern(HostTokenList(input));
+  ASSERT_EQ(output.tokens().size(), 2u);
+  const auto* path = as_group(output.tokens()[0]);
+  ASSERT_NE(path, nullptr);
+  EXPECT_NE(path->host_ref(), 0u);
+  EXPECT_EQ(path->host_ref(), as_group(input[0])->host_ref());
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(SyntaxAttribute, EachReaderStopsWhereItsRunEnds) {
     auto attributes = c.inner ? read_inner_attributes(cursor) : read_outer_attributes(cursor);
     ASSERT_TRUE(attributes.ok()) << c.source << ": " << attributes.error().message();
     EXPECT_EQ(attributes->size(), c.read) << c.source;
-    EXPECT_EQ(cursor.remaining(), c.left) << c.source;
+    EXPECT_EQ(syntax_node_testing::trees_left(cursor), c.left) << c.source;
   }
 }
 

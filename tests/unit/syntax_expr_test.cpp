@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/syntax/expr.h"
+#include "tests/unit/syntax_node_support.h"
 #include "tests/unit/syntax_value_support.h"
 
 namespace qm {
@@ -132,6 +133,53 @@ TEST(SyntaxExprLiteral, InsideInvisibleGroups) {
   const Result<Expr> unary = read_expr(second);
   ASSERT_TRUE(unary.ok());
   EXPECT_FALSE(unary->literal.has_value());
+}
+
+TEST(SyntaxExprFragments, AnInvisibleGroupIsOneOperandKeptWhole) {
+  // `$e * 3` with `$e` = `1 + 2` means `(1 + 2) * 3`: the group is an operand
+  // of its own, and the expression keeps it as it came.
+  qm::testing::SourceMap sources;
+  for (const char* source : {"«1 + 2» * 3", "2 * «1 + 2»", "-«x»", "«a».b(«c»)", "«f»(1)[«i»]",
+                             "«x» as u8", "«««1» + 2» * 3»", "«1»..«2»", "&mut «v» += «|x| x»"}) {
+    SCOPED_TRACE(source);
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, source);
+    const Result<Expr> expr = parse_whole_input(tokens, read_expr);
+    ASSERT_TRUE(expr.ok()) << expr.error().message();
+    EXPECT_EQ(syntax_node_testing::show_fragments(expr->tokens),
+              syntax_node_testing::show_fragments(tokens));
+  }
+  // Read through, these would be whole expressions.
+  for (const char* source : {"«1 +» 2", "«a.» b", "«-» 1", "«#[a]» x"}) {
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, source);
+    EXPECT_FALSE(parse_whole_input(tokens, read_expr).ok()) << source;
+  }
+}
+
+TEST(SyntaxExprFragments, OneLiteralInsideInvisibleGroupsIsALiteral) {
+  const struct {
+    const char* source;
+    LiteralKind kind;
+    const char* literal;
+  } cases[] = {
+      {"«1»", LiteralKind::Integer, "1"},
+      {"««\"x\"»»", LiteralKind::String, "\"x\""},
+      {"«true»", LiteralKind::Bool, "true"},
+  };
+  qm::testing::SourceMap sources;
+  for (const auto& c : cases) {
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, c.source);
+    const Result<Expr> expr = parse_whole_input(tokens, read_expr);
+    ASSERT_TRUE(expr.ok() && expr->literal.has_value()) << c.source;
+    EXPECT_EQ(expr->literal->kind, c.kind) << c.source;
+    // The node is the literal inside, at its own span.
+    EXPECT_EQ(sources.span_text(literal_span(*expr->literal)), c.literal) << c.source;
+  }
+  for (const char* source : {"«-1»", "«1» + 1", "«1 + 1»", "«(1)»"}) {
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, source);
+    const Result<Expr> expr = parse_whole_input(tokens, read_expr);
+    ASSERT_TRUE(expr.ok()) << source;
+    EXPECT_FALSE(expr->literal.has_value()) << source;
+  }
 }
 
 TEST(SyntaxExprLiteral, NegativeLiteralToken) {

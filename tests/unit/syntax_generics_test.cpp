@@ -59,17 +59,34 @@ TEST(SyntaxGenerics, WhereClausesPrintBackAsRead) {
   for (const std::string& source : corpus) expect_round_trip(sources, source, read_where, print_where);
 }
 
+TEST(SyntaxGenerics, FragmentsPrintBackInTheirGroups) {
+  for (const std::string source :
+       {"<«'a»: «'b», T: «Clone» + «'a», const N: «usize» = «3»>",
+        "<T: «Iterator<Item = u8>» = «Vec<u8>»>",
+        "<const N: usize = «{ M }»>", "<const N: i32 = «-1»>", "<const N: usize = «M + 1»>",
+        "<«#[cfg(x)]» T>"}) {
+    syntax_node_testing::expect_fragments_round_trip(source, read_params, print_params);
+  }
+  for (const std::string source :
+       {"where «'a»: «'b» + «'c», «T»: «Clone + Send»",
+        "where for<«'x»> «F»: Fn(&«'x» u8) -> «u8»",
+        "where «Vec<T>»: «Default», «'a»:"}) {
+    syntax_node_testing::expect_fragments_round_trip(source, read_where, print_where);
+  }
+}
+
 TEST(SyntaxGenerics, AbsentGivesNothingAndConsumesNothing) {
   SourceMap sources;
   const TokenList tokens = sources.lex("(x: T)");
   int depth = 0;
   Cursor cursor(tokens, call_site_span(), &depth);
+  const Cursor::Mark start = cursor.position();
   auto generics = read_generics(cursor);
   auto clause = read_where_clause(cursor);
   ASSERT_TRUE(generics.ok() && clause.ok());
   EXPECT_TRUE(generics->tokens.empty());
   EXPECT_TRUE(clause->tokens.empty());
-  EXPECT_EQ(cursor.position(), 0u);
+  EXPECT_TRUE(cursor.taken_since(start).empty());
 }
 
 TEST(SyntaxGenerics, WhereClauseEndsBeforeWhatCannotBeAPredicate) {
@@ -81,7 +98,7 @@ TEST(SyntaxGenerics, WhereClauseEndsBeforeWhatCannotBeAPredicate) {
     auto clause = read_where_clause(cursor);
     ASSERT_TRUE(clause.ok()) << source << ": " << clause.error().message();
     ASSERT_FALSE(cursor.is_at_end()) << source;
-    EXPECT_EQ(cursor.remaining(), 1u + (source == "where = u8" ? 1u : 0u)) << source;
+    EXPECT_EQ(syntax_node_testing::trees_left(cursor), 1u + (source == "where = u8" ? 1u : 0u)) << source;
   }
 }
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/syntax/cursor.h"
 #include "tests/host/test_host.h"
+#include "tests/host/token_walk.h"
 
 namespace qm::syntax_node_testing {
 
@@ -62,23 +64,30 @@ inline std::string first_difference(const TokenList& expected, const TokenList& 
   return "";
 }
 
-// Parses `source` whole with `read` and prints the node with `print`; checks
+// Parses `tokens` whole with `read` and prints the node with `print`; checks
 // that the output is the input: the same trees, spacing, spans and groups.
+// `label` names the input in failures.
 template <class Read, class Print>
-void expect_round_trip(SourceMap& sources, const std::string& source, Read read, Print print) {
-  const TokenList tokens = sources.lex(source);
+void expect_tokens_round_trip(const SourceMap& sources, const TokenList& tokens,
+                              const std::string& label, Read read, Print print) {
   auto node = parse_whole_input(tokens, read);
   if (!node.ok()) {
-    ADD_FAILURE() << "`" << source << "` does not parse: " << node.error().message() << " at "
+    ADD_FAILURE() << "`" << label << "` does not parse: " << node.error().message() << " at "
                   << sources.span_text(node.error().messages().front().start);
     return;
   }
   TokenList printed;
   print(node.value(), printed);
-  EXPECT_EQ(first_difference(tokens, printed), "") << source;
-  EXPECT_EQ(qm::testing::print_tokens(printed), qm::testing::print_tokens(tokens)) << source;
+  EXPECT_EQ(first_difference(tokens, printed), "") << label;
+  EXPECT_EQ(qm::testing::print_tokens(printed), qm::testing::print_tokens(tokens)) << label;
   EXPECT_EQ(qm::testing::token_spans(printed, sources), qm::testing::token_spans(tokens, sources))
-      << source;
+      << label;
+}
+
+// `expect_tokens_round_trip` over `source` lexed.
+template <class Read, class Print>
+void expect_round_trip(SourceMap& sources, const std::string& source, Read read, Print print) {
+  expect_tokens_round_trip(sources, sources.lex(source), source, read, print);
 }
 
 // A source that must not parse, the message it fails with and the source text
@@ -121,12 +130,117 @@ inline std::string nested(std::string_view open, std::string_view middle, std::s
   return out;
 }
 
+// How many token trees the cursor has left, counted on a copy.
+inline std::size_t trees_left(const Cursor& cursor) {
+  Cursor rest = cursor;
+  std::size_t count = 0;
+  for (; !rest.is_at_end(); ++count) rest.take_token_tree();
+  return count;
+}
+
 // An invisible group, as a macro hands in a `$t:ty` or `$p:path`, holding the
 // tokens of `source`.
 inline GroupToken invisible_group(SourceMap& sources, std::string_view source) {
   TokenList inner = sources.lex(source);
   const SourceSpan span = inner.empty() ? call_site_span() : token_span(inner.front());
   return GroupToken(GroupDelimiter::None, std::move(inner), span);
+}
+
+namespace detail {
+
+inline constexpr std::string_view kOpenMark = "__fragment_open__";
+inline constexpr std::string_view kCloseMark = "__fragment_close__";
+
+inline TokenList fold_fragments(const TokenList& tokens) {
+  std::vector<TokenList> levels(1);
+  for (const TokenItem& token : tokens) {
+    if (is_word(token, kOpenMark)) {
+      levels.emplace_back();
+    } else if (is_word(token, kCloseMark)) {
+      if (levels.size() < 2) throw std::invalid_argument("a `»` without its `«`");
+      TokenList inner = std::move(levels.back());
+      levels.pop_back();
+      const SourceSpan span = inner.empty() ? call_site_span() : token_span(inner.front());
+      levels.back().push_back(GroupToken(GroupDelimiter::None, std::move(inner), span));
+    } else if (const auto* group = as_group(token)) {
+      levels.back().push_back(GroupToken(group->delimiter(), fold_fragments(group->stream()),
+                                         group->span(), group->span_open(), group->span_close(), 0));
+    } else {
+      levels.back().push_back(token);
+    }
+  }
+  if (levels.size() != 1) throw std::invalid_argument("a `«` without its `»`");
+  return std::move(levels.front());
+}
+
+}  // namespace detail
+
+// `source` lexed with each «...» an invisible group of what it encloses, as a
+// macro hands over its fragments: "&«dyn A + B»" is `&` and one group. A
+// group's span is that of its first token (the call site when it is empty).
+inline TokenList lex_fragments(SourceMap& sources, std::string_view source) {
+  std::string text;
+  for (std::size_t at = 0; at < source.size();) {
+    if (source.substr(at).starts_with("«")) {
+      text += " " + std::string(detail::kOpenMark) + " ";
+      at += std::string_view("«").size();
+    } else if (source.substr(at).starts_with("»")) {
+      text += " " + std::string(detail::kCloseMark) + " ";
+      at += std::string_view("»").size();
+    } else {
+      text += source[at++];
+    }
+  }
+  return detail::fold_fragments(sources.lex(text));
+}
+
+// Tokens as print_tokens writes them, but with each invisible group shown as
+// «...» around its contents.
+inline std::string show_fragments(const TokenList& tokens) {
+  std::string out;
+  bool blank = false;
+  const auto add = [&](const std::string& text, bool joint) {
+    if (blank) out.push_back(' ');
+    out += text;
+    blank = !joint;
+  };
+  const auto delimiters = [](GroupDelimiter delimiter) -> std::pair<const char*, const char*> {
+    switch (delimiter) {
+      case GroupDelimiter::Parenthesis: return {"(", ")"};
+      case GroupDelimiter::Brace: return {"{", "}"};
+      case GroupDelimiter::Bracket: return {"[", "]"};
+      case GroupDelimiter::None: break;
+    }
+    return {"«", "»"};
+  };
+  qm::testing::walk_tokens(
+      tokens,
+      [&](const TokenItem& token) {
+        TokenList one;
+        one.push_back(token);
+        const auto* punct = as_punct(token);
+        add(qm::testing::print_tokens(one), punct != nullptr && punct->is_joint());
+      },
+      [&](const GroupToken& group) {
+        add(delimiters(group.delimiter()).first, group.delimiter() == GroupDelimiter::None);
+      },
+      [&](const GroupToken& group) {
+        if (group.delimiter() == GroupDelimiter::None) blank = false;
+        add(delimiters(group.delimiter()).second, false);
+      });
+  return out;
+}
+
+// `source` lexed inside `depth` invisible groups, one in the other, as a
+// fragment forwarded `depth` times arrives.
+inline GroupToken nested_invisible(SourceMap& sources, std::string_view source, std::size_t depth) {
+  GroupToken group(GroupDelimiter::None, sources.lex(source), call_site_span());
+  for (std::size_t i = 1; i < depth; ++i) {
+    TokenList inner;
+    inner.push_back(std::move(group));
+    group = GroupToken(GroupDelimiter::None, std::move(inner), call_site_span());
+  }
+  return group;
 }
 
 // The tokens of `before`, then `group`, then the tokens of `after`.
@@ -180,5 +294,15 @@ class HandleSource : public GroupSource {
   std::vector<const TokenList*> contents_;
   mutable std::size_t opened_ = 0;
 };
+
+// `expect_tokens_round_trip` over `source` lexed with its «...» fragments,
+// every token and group with a handle, as the compiler hands them over.
+template <class Read, class Print>
+void expect_fragments_round_trip(const std::string& source, Read read, Print print) {
+  SourceMap sources;
+  HandleSource handles;
+  const TokenList lexed = lex_fragments(sources, source);
+  expect_tokens_round_trip(sources, handles.hand_out(lexed), source, read, print);
+}
 
 }  // namespace qm::syntax_node_testing

@@ -7,6 +7,7 @@
 
 #include "host/syntax/pattern.h"
 #include "tests/host/test_host.h"
+#include "tests/unit/syntax_node_support.h"
 
 namespace qm {
 namespace {
@@ -199,6 +200,84 @@ TEST(SyntaxPatternTest, ReadsThroughInvisibleGroups) {
   ASSERT_NE(as_group(printed[0]), nullptr);
   EXPECT_EQ(as_group(printed[0])->delimiter(), GroupDelimiter::None);
   EXPECT_EQ(print_tokens(printed), print_tokens(contents));
+}
+
+TEST(SyntaxPatternTest, FragmentsInsidePatterns) {
+  // A `$p:pat` is one pattern of its own, printed back inside its group. A
+  // `$t:path` before `(` or `{`, or a bound before a range operator, is read
+  // through instead: the group stays whole among the path's or range's tokens.
+  const struct {
+    std::string_view source;
+    PatternKind kind;
+    std::size_t wrappers;  // invisible groups kept around the pattern itself
+  } cases[] = {
+      {"«Some»(a, ref b)", PatternKind::TupleStruct, 0},
+      {"««Some»»(x)", PatternKind::TupleStruct, 0},
+      {"«a::B» { x, y: ref z }", PatternKind::Struct, 0},
+      {"«1»..=«9»", PatternKind::Range, 0},
+      {"««-1»»..", PatternKind::Range, 0},
+      {"«ref x»", PatternKind::Ident, 1},
+      {"««mut x»»", PatternKind::Ident, 2},
+      {"«a::B»", PatternKind::Path, 1},
+      {"«Some(x) | None»", PatternKind::Or, 1},
+      {"(ref c, «1»..=«9», «(a, b)»)", PatternKind::Tuple, 0},
+      {"&«x»", PatternKind::Reference, 0},
+      {"[«a», .., «b»]", PatternKind::Slice, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    SourceMap sources;
+    const TokenList input = syntax_node_testing::lex_fragments(sources, c.source);
+    Result<Pattern> pattern = parse_one_pattern(input);
+    ASSERT_TRUE(pattern.ok()) << error_text(pattern.error(), sources);
+    EXPECT_EQ(pattern->kind, c.kind);
+    EXPECT_EQ(pattern->parts().invisible.size(), c.wrappers);
+    const TokenList printed = pattern_into_tokens(std::move(pattern).value());
+    EXPECT_EQ(syntax_node_testing::first_difference(input, printed), "");
+    EXPECT_EQ(token_spans(printed, sources), token_spans(input, sources));
+  }
+}
+
+TEST(SyntaxPatternTest, FragmentsFailWhereTheirTokensWould) {
+  const struct {
+    std::string_view source;
+    std::string_view error;
+  } cases[] = {
+      {"&«1»..=2", "a range pattern here needs parentheses, as in `&(a..=b)` @ ."},
+      {"«A»...", "`...` range patterns are not allowed; use `..=` @ ."},
+      {"«Foo»::Bar", "unexpected token @ :"},
+      {"«Some»!(x)", "unexpected token @ !"},
+      {"«a b»", "unexpected token @ b"},
+      // At the end of a group, its closing span (here its first token's).
+      {"«ref»", "expected identifier @ ref"},
+  };
+  for (const auto& c : cases) {
+    SourceMap sources;
+    const TokenList input = syntax_node_testing::lex_fragments(sources, c.source);
+    Result<Pattern> pattern = parse_one_pattern(input);
+    ASSERT_FALSE(pattern.ok()) << c.source;
+    EXPECT_EQ(error_text(pattern.error(), sources), c.error) << c.source;
+  }
+}
+
+TEST(SyntaxPatternTest, DeeplyNestedFragmentsAreReadOnce) {
+  // Deciding how to read a group must not read it twice: each level would
+  // double the work.
+  constexpr std::size_t kDepth = 120;
+  std::string opens, closes;
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    opens += "«";
+    closes += "»";
+  }
+  for (const std::string& source :
+       {opens + "Foo" + closes + "(ref x)", opens + "1" + closes + "..=9",
+        opens + "(" + opens + "ref x" + closes + ", y)" + closes,
+        "(" + opens + "Some" + closes + "(" + opens + "a" + closes + "), " + opens + "1" + closes +
+            "..)"}) {
+    SourceMap sources;
+    EXPECT_TRUE(parse_one_pattern(syntax_node_testing::lex_fragments(sources, source)).ok())
+        << source;
+  }
 }
 
 TEST(SyntaxPatternTest, MalformedPatternsFailAtTheOffendingToken) {

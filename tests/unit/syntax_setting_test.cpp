@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/syntax/setting.h"
+#include "tests/unit/syntax_node_support.h"
 #include "tests/unit/syntax_value_support.h"
 
 namespace qm {
@@ -104,6 +105,43 @@ TEST(SyntaxSettingList, NameInsideInvisibleGroup) {
   EXPECT_EQ(printed_name(list->settings[0].path), "a::b");
   EXPECT_EQ(list->settings[0].form, kValue);
   EXPECT_EQ(list->settings[0].tokens.size(), 3u);
+}
+
+TEST(SyntaxSettingList, SettingsAndTheirPartsHandedOverByAMacro) {
+  // `#[quova::main($m, ...)]` with `$m:meta`, and names and values that are
+  // fragments of their own; `««...»»` is a fragment forwarded twice.
+  const struct {
+    const char* source;
+    SettingForm form;
+    const char* name;
+    const char* setting;  // the setting's tokens, groups shown
+    const char* literal;  // the value's literal, or "" for none
+  } cases[] = {
+      {"«flavor = \"current_thread\"»", kValue, "flavor", "«flavor = \"current_thread\"»",
+       "\"current_thread\""},
+      {"««worker_threads = 2»»", kValue, "worker_threads", "««worker_threads = 2»»", "2"},
+      {"«start_paused» = «true»", kValue, "start_paused", "«start_paused» = «true»", "true"},
+      {"«a::b» = ««1»»", kValue, "a::b", "«a :: b» = ««1»»", "1"},
+      {"flavor = «x + 1»", kValue, "flavor", "flavor = «x + 1»", ""},
+      {"«flavor(x)»", kList, "flavor", "«flavor ( x )»", ""},
+      {"«multi_thread»", kBare, "multi_thread", "«multi_thread»", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    qm::testing::SourceMap sources;
+    const std::string twice = std::string(c.source) + ", " + c.source + ",«»";
+    const Result<SettingList> list =
+        read_setting_list(syntax_node_testing::lex_fragments(sources, twice));
+    ASSERT_TRUE(list.ok()) << list.error().message();
+    ASSERT_EQ(list->settings.size(), 2u);
+    for (const Setting& setting : list->settings) {
+      EXPECT_EQ(setting.form, c.form);
+      EXPECT_EQ(printed_name(setting.path), c.name);
+      EXPECT_EQ(syntax_node_testing::show_fragments(setting.tokens), c.setting);
+      EXPECT_EQ(setting.value.literal ? sources.span_text(literal_span(*setting.value.literal)) : "",
+                c.literal);
+    }
+  }
 }
 
 TEST(SyntaxSettingList, ErrorsAtTheOffendingToken) {

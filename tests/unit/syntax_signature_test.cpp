@@ -172,6 +172,26 @@ TEST(SyntaxSignature, OpensOnlyTheGroupsItReadsAndKeepsEveryHandle) {
   EXPECT_EQ(syntax_node_testing::first_difference(tokens, printed), "");
 }
 
+TEST(SyntaxSignature, FragmentsPrintBackInTheirGroups) {
+  for (const std::string source : {
+           "async extern «\"C\"» fn f()",
+           "unsafe extern «\"system\"» fn f(x: u8, ...)",
+           "fn f<«'a», T: «Clone» + «'a»>(x: &«'a» T) -> «u8» where «'a»: «'a», «T»: «Send»",
+           "fn f(«(a, b)»: «(u8, u8)», «mut x»: «&'a str», «_»: «u8»)",
+           "fn f(&«'a» mut self, x: «u8»,)",
+           "fn f(f: for<«'a»> fn(&«'a» u8)) where for<«'b»> «F»: Fn(&«'b» u8)",
+           "const fn f<const N: usize = «1 + 2»>() -> impl «Iterator<Item = u8>» + «'static»",
+       }) {
+    syntax_node_testing::expect_fragments_round_trip(source, read_any_signature, print_any_signature);
+  }
+  // The ABI stays in its group among the qualifiers.
+  SourceMap sources;
+  const TokenList tokens = syntax_node_testing::lex_fragments(sources, "extern «\"C\"» fn f()");
+  auto signature = parse_whole_input(tokens, read_any_signature);
+  ASSERT_TRUE(signature.ok()) << signature.error().message();
+  EXPECT_EQ(syntax_node_testing::show_fragments(signature->qualifiers), "extern «\"C\"»");
+}
+
 TEST(SyntaxSignature, RefusesNestingDeeperThanTheLimit) {
   SourceMap sources;
   for (const std::string& source : {"fn f(x: " + nested("Vec<", "u8", ">", 100000) + ")",

@@ -208,6 +208,43 @@ TEST(SyntaxType, InvisibleGroupIsOneType) {
   EXPECT_EQ(empty.error().message(), "expected type");
 }
 
+TEST(SyntaxType, FragmentsInsideTypesKeepTheirGroups) {
+  SourceMap sources;
+  for (const std::string source :
+       {"&«dyn A + B»", "«Tr» + Send", "&«'a» «u8»", "&«'a» mut «[u8]»", "*const «T»",
+        "for<«'a»> fn(&«'a» u8) -> «u8»", "Box<dyn «Tr» + «'a»>", "impl «Fn(u8) -> u8» + «Send»",
+        "Vec<«'a», «u8»>", "Foo<«1 + 2», N = «{ 3 }»>", "<«T» as «Tr»>::X",
+        "fn() -> «dyn A + B»", "&«&«dyn A + B»»", "(«u8», «(u8,)»)", "[«u8»; «N»]",
+        "«««u8»»»", "«dyn «Tr» + 'a»", "«&'a» «str»"}) {
+    SCOPED_TRACE(source);
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, source);
+    const auto type = parse_whole_input(tokens, read_any_type);
+    ASSERT_TRUE(type.ok()) << type.error().message();
+    EXPECT_EQ(syntax_node_testing::show_fragments(type->tokens),
+              syntax_node_testing::show_fragments(tokens));
+  }
+  // `&$t` with `$t` = `A` is one reference: a `+` after it is not part of it,
+  // no more than after `&A`.
+  const struct {
+    std::string source;
+    std::string message;
+    std::string at;
+  } refused[] = {
+      {"&«A» + B", "unexpected token", "+"},
+      {"&«dyn A» + B", "unexpected token", "+"},
+      {"«u8» u16", "unexpected token", "u16"},
+      {"«'a»", "expected type", "'a"},
+      {"Vec<«u8» u16>", "expected `,` or `>`", "u16"},
+  };
+  for (const auto& r : refused) {
+    const TokenList tokens = syntax_node_testing::lex_fragments(sources, r.source);
+    const auto type = parse_whole_input(tokens, read_any_type);
+    ASSERT_FALSE(type.ok()) << r.source;
+    EXPECT_EQ(type.error().message(), r.message) << r.source;
+    EXPECT_EQ(sources.span_text(type.error().messages().front().start), r.at) << r.source;
+  }
+}
+
 TEST(SyntaxType, RefusesNestingDeeperThanTheLimit) {
   const std::size_t depth = 100000;
   const std::vector<std::string> deep = {
@@ -228,14 +265,8 @@ TEST(SyntaxType, RefusesNestingDeeperThanTheLimit) {
     EXPECT_EQ(type.error().message(), kTooDeepMessage) << source.substr(0, 20);
   }
   // Invisible groups inside invisible groups.
-  GroupToken group(GroupDelimiter::None, sources.lex("u8"), call_site_span());
-  for (std::size_t i = 0; i < depth; ++i) {
-    TokenList inner;
-    inner.push_back(std::move(group));
-    group = GroupToken(GroupDelimiter::None, std::move(inner), call_site_span());
-  }
   TokenList tokens;
-  tokens.push_back(std::move(group));
+  tokens.push_back(syntax_node_testing::nested_invisible(sources, "u8", depth));
   auto type = parse_whole_input(tokens, read_any_type);
   ASSERT_FALSE(type.ok());
   EXPECT_EQ(type.error().message(), kTooDeepMessage);

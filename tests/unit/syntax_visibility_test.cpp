@@ -33,10 +33,11 @@ TEST(SyntaxVisibility, NothingWrittenIsInheritedAndConsumesNothing) {
     const TokenList tokens = sources.lex(source);
     int depth = 0;
     Cursor cursor(tokens, call_site_span(), &depth);
+    const Cursor::Mark start = cursor.position();
     auto visibility = read_visibility(cursor);
     ASSERT_TRUE(visibility.ok()) << source;
     EXPECT_TRUE(visibility->is_inherited()) << source;
-    EXPECT_EQ(cursor.position(), 0u) << source;
+    EXPECT_TRUE(cursor.taken_since(start).empty()) << source;
   }
 }
 
@@ -46,19 +47,21 @@ TEST(SyntaxVisibility, VisibilityHandedInByAMacro) {
     const TokenList tokens = syntax_node_testing::with_group(sources, "", invisible_group(sources, inside), "fn");
     int depth = 0;
     Cursor cursor(tokens, call_site_span(), &depth);
+    const Cursor::Mark start = cursor.position();
     auto visibility = read_visibility(cursor);
     ASSERT_TRUE(visibility.ok()) << inside;
-    EXPECT_EQ(cursor.remaining(), 1u) << inside;
-    EXPECT_EQ(syntax_node_testing::first_difference(cursor.taken_since(0), visibility->tokens), "");
+    EXPECT_EQ(syntax_node_testing::trees_left(cursor), 1u) << inside;
+    EXPECT_EQ(syntax_node_testing::first_difference(cursor.taken_since(start), visibility->tokens), "");
   }
   // An invisible group that holds something else is no visibility.
   const TokenList tokens = syntax_node_testing::with_group(sources, "", invisible_group(sources, "u8"), "");
   int depth = 0;
   Cursor cursor(tokens, call_site_span(), &depth);
+  const Cursor::Mark start = cursor.position();
   auto visibility = read_visibility(cursor);
   ASSERT_TRUE(visibility.ok());
   EXPECT_TRUE(visibility->is_inherited());
-  EXPECT_EQ(cursor.position(), 0u);
+  EXPECT_TRUE(cursor.taken_since(start).empty());
 }
 
 TEST(SyntaxVisibility, MalformedRestrictionsFailAtTheOffendingToken) {
