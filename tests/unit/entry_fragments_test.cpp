@@ -72,8 +72,9 @@ TokenList expand(SourceMap& sources, std::string_view args, std::string_view ite
                  bool for_tests) {
   TokenList arg_tokens = lex_fragments(sources, args);
   TokenList item_tokens = lex_fragments(sources, item);
-  return for_tests ? expand_test(std::move(arg_tokens), std::move(item_tokens), true)
-                   : expand_main(std::move(arg_tokens), std::move(item_tokens), true);
+  const qm::testing::TestHostServices host;
+  return for_tests ? expand_test(std::move(arg_tokens), std::move(item_tokens), true, host)
+                   : expand_main(std::move(arg_tokens), std::move(item_tokens), true, host);
 }
 
 TEST(EntryFragments, ExpandLikeTheirHandWrittenTwins) {
