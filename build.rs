@@ -46,7 +46,7 @@ fn build() -> Result<(), String> {
             .zip(&objects)
             .map(|(unit, object)| compiler.compile(unit, object)),
     );
-    let mut results = jobs::run_all(commands.collect(), settings.jobs).into_iter();
+    let mut results = jobs::run_all(commands.collect()).into_iter();
     let probe_result = if probed { results.next() } else { None };
     let library = compiler.standard_library(&settings, probe_result)?;
     let failures: Vec<String> = results

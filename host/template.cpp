@@ -43,14 +43,14 @@ bool is_word_char(char c) {
   return kind == CharClass::Word || kind == CharClass::Digit;
 }
 
-std::size_t word_end(std::string_view text, std::size_t at) {
+std::size_t ascii_word_end(std::string_view text, std::size_t at) {
   while (at < text.size() && is_word_char(text[at])) ++at;
   return at;
 }
 
 bool is_word(std::string_view text) {
   return !text.empty() && class_of(text.front()) == CharClass::Word &&
-         word_end(text, 0) == text.size();
+         ascii_word_end(text, 0) == text.size();
 }
 
 [[noreturn]] void malformed(std::string_view text, std::size_t at, std::string_view what) {
@@ -82,12 +82,12 @@ class Reader {
     switch (class_of(c)) {
       case CharClass::Blank: return at + 1;
       case CharClass::Word: {
-        const std::size_t end = word_end(text_, at);
+        const std::size_t end = ascii_word_end(text_, at);
         current_->emplace<IdentToken>(text_.substr(at, end - at), false, span_);
         return end;
       }
       case CharClass::Hole: {
-        const std::size_t end = word_end(text_, at + 1);
+        const std::size_t end = ascii_word_end(text_, at + 1);
         if (end == at + 1) malformed(text_, at, "hole without a name");
         fills_[hole_index(at + 1, end)].append_to(*current_, span_);
         return end;

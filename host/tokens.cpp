@@ -17,7 +17,7 @@ struct GroupContents {
   TokenList list;
 };
 
-ContentsRef::ContentsRef(std::unique_ptr<GroupContents> contents) noexcept
+ContentsRef::ContentsRef(Owned<GroupContents> contents) noexcept
     : contents_(contents.release()) {}
 
 ContentsRef::ContentsRef(const ContentsRef& other) noexcept : contents_(other.contents_) {
@@ -48,7 +48,7 @@ bool ContentsRef::is_unique() const { return contents_ != nullptr && contents_->
 void ContentsRef::drop() noexcept {
   if (contents_ != nullptr && --contents_->references == 0) {
     // The last reference owns the contents again and destroys them.
-    std::unique_ptr<GroupContents> owned(contents_);
+    Owned<GroupContents> owned(contents_);
   }
   contents_ = nullptr;
 }
@@ -56,7 +56,7 @@ void ContentsRef::drop() noexcept {
 namespace {
 
 ContentsRef known_contents(TokenList stream) {
-  auto contents = std::make_unique<GroupContents>();
+  auto contents = Owned<GroupContents>::make();
   contents->list = std::move(stream);
   return ContentsRef(std::move(contents));
 }
@@ -80,7 +80,7 @@ GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan sp
 GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open,
                        SourceSpan close, const GroupSource* source, std::uint32_t host_ref)
     : delimiter_(delimiter), span_(span), open_(open), close_(close), host_ref_(host_ref) {
-  auto contents = std::make_unique<GroupContents>();
+  auto contents = Owned<GroupContents>::make();
   contents->source = source;
   contents->handle = host_ref;
   contents->opened = false;

@@ -3,13 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "owned.h"
 #include "token_text.h"
 
 namespace qm {
@@ -109,7 +109,7 @@ class LiteralToken {
 class ContentsRef {
  public:
   ContentsRef() = default;
-  explicit ContentsRef(std::unique_ptr<GroupContents> contents) noexcept;
+  explicit ContentsRef(Owned<GroupContents> contents) noexcept;
   ContentsRef(const ContentsRef& other) noexcept;
   ContentsRef(ContentsRef&& other) noexcept : contents_(other.contents_) { other.contents_ = nullptr; }
   ContentsRef& operator=(const ContentsRef& other) noexcept;

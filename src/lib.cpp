@@ -1,12 +1,12 @@
 // The eight entries behind the C interface. Nothing escapes from here: every
 // exception becomes a panic result.
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 #include "../host/bridge.h"
 #include "../host/host_stream.h"
+#include "../host/owned.h"
 #include "../host/panic.h"
 #include "entry/handlers.h"
 #include "select/clean_pattern.h"
@@ -65,9 +65,9 @@ qm_result out_of_memory_result{QM_STATUS_PANIC, {nullptr, 0, nullptr, 0},
 
 extern "C" qm_result* qm_expand(uint32_t entry, const qm_host* host, const qm_stream* args,
                                 const qm_stream* input) {
-  std::unique_ptr<OwnedResult> owned;
+  Owned<OwnedResult> owned;
   try {
-    owned = std::make_unique<OwnedResult>();
+    owned = Owned<OwnedResult>::make();
   } catch (...) {
     return &out_of_memory_result;
   }
@@ -96,5 +96,5 @@ extern "C" qm_result* qm_expand(uint32_t entry, const qm_host* host, const qm_st
 extern "C" void qm_free_result(qm_result* result) {
   if (result == nullptr || result == &out_of_memory_result) return;
   // Every other result is an OwnedResult made by qm_expand.
-  std::unique_ptr<OwnedResult> owned(static_cast<OwnedResult*>(result));
+  Owned<OwnedResult> owned(static_cast<OwnedResult*>(result));
 }

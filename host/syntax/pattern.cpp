@@ -2,7 +2,6 @@
 // that does not open a group of its own.
 #include "pattern.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +24,7 @@ IdentToken keyword_ident(const KeywordToken& keyword, std::string_view word) {
 }
 
 PatternParts& Pattern::parts() {
-  if (!parts_) parts_ = std::make_unique<PatternParts>();
+  if (!parts_) parts_ = Owned<PatternParts>::make();
   return *parts_;
 }
 
@@ -43,7 +42,7 @@ Pattern::Pattern(const Pattern& other)
       at(other.at),
       lead(other.lead),
       elems(other.elems),
-      parts_(other.parts_ ? std::make_unique<PatternParts>(*other.parts_) : nullptr) {}
+      parts_(other.parts_ ? Owned<PatternParts>::make(*other.parts_) : Owned<PatternParts>()) {}
 
 Pattern& Pattern::operator=(const Pattern& other) {
   if (this != &other) *this = Pattern(other);
@@ -206,7 +205,7 @@ Status read_box(Cursor& cursor, Pattern& into) {
   const Cursor::Mark start = cursor.position();
   cursor.next();
   // Read only to find where it ends; on the heap, off the reader's frames.
-  const auto inner = std::make_unique<Pattern>();
+  const auto inner = Owned<Pattern>::make();
   QM_CHECK(read_node(cursor, false, *inner));
   return leaf(PatternKind::Verbatim, cursor.taken_since(start), into);
 }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "../owned.h"
 #include "cursor.h"
 
 namespace qm {
@@ -85,7 +85,7 @@ struct Pattern {
   PatternParts& parts();
   // The parts, or empty ones when the pattern has none.
   const PatternParts& parts() const;
-  bool has_parts() const { return parts_ != nullptr; }
+  bool has_parts() const { return parts_.get() != nullptr; }
 
   Pattern() = default;
   Pattern(Pattern&&) noexcept = default;
@@ -95,7 +95,7 @@ struct Pattern {
   ~Pattern();
 
  private:
-  std::unique_ptr<PatternParts> parts_;
+  Owned<PatternParts> parts_;
 };
 
 // The single-pattern reading: one pattern without top-level alternatives.

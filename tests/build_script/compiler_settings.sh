@@ -2,8 +2,9 @@
 # The build script against the settings a user can give it, in a target
 # directory of its own: a change of CXX rebuilds the core with the new
 # compiler, a build with nothing changed does not run the build script again,
-# CC stands in for an unset CXX, -flto still makes a library that rustc loads,
-# and settings that cannot make one fail with a message that names the cause.
+# one job compiles the core as a single unit, CC stands in for an unset CXX,
+# -flto still makes a library that rustc loads, and settings that cannot make
+# one fail with a message that names the cause.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 unset CC CXX CFLAGS CXXFLAGS AR
@@ -14,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "compiler settings: $*" >&2; exit 1; }
 
 # Compilers that log their calls and hand them on to the real one.
-for name in first second third-g++; do
+for name in first second single third-g++; do
   printf '#!/bin/sh\necho "$*" >> "%s/%s.log"\nexec c++ "$@"\n' "$work" "$name" > "$work/$name"
   chmod +x "$work/$name"
 done
@@ -28,6 +29,11 @@ second="$(compiles second)"
 [[ "$second" -gt 0 ]] || fail "a change of CXX did not rebuild the core with the new compiler"
 CXX="$work/second" build
 [[ "$(compiles second)" -eq "$second" ]] || fail "a build with nothing changed compiled the core again"
+
+# One job: every source in one unit, where names local to two files would clash.
+CXX="$work/single" cargo build -j1 -p quova-macros --offline --target-dir "$target" 2> "$work/stderr" \
+  || { cat "$work/stderr"; fail "the build with one job failed"; }
+[[ "$(compiles single)" -eq 1 ]] || fail "a build with one job compiled $(compiles single) units, not one"
 
 # The C++ driver beside CC; rustc loads the library and expands one of its macros.
 CC="$work/third-gcc" CXXFLAGS=-flto build || { cat "$work/stderr"; fail "CXXFLAGS=-flto failed"; }
