@@ -112,9 +112,9 @@ class StreamEncoder {
   template <typename List>
   void write_level(List& list) {
     for (auto& item : list) {
-      auto* group = std::get_if<GroupToken>(&item);
+      auto* group = item.group();
       if (group == nullptr) {
-        std::visit([this](const auto& token) { this->write(token); }, item);
+        write_leaf(item);
         continue;
       }
       write(*group);
@@ -128,6 +128,12 @@ class StreamEncoder {
         pending_.emplace_back(record, std::move(*group));
       }
     }
+  }
+
+  void write_leaf(const TokenItem& item) {
+    if (const auto* ident = item.ident()) return write(*ident);
+    if (const auto* punct = item.punct()) return write(*punct);
+    write(*item.literal());
   }
 
   qm_record& push_record(std::uint8_t kind, std::uint8_t detail, SourceSpan span,

@@ -118,7 +118,8 @@ class Reader {
     const GroupDelimiter delimiter = c == '(' ? GroupDelimiter::Parenthesis
                                      : c == '[' ? GroupDelimiter::Bracket
                                                 : GroupDelimiter::Brace;
-    GroupToken& group = current_->emplace<GroupToken>(delimiter, TokenList{}, span_);
+    current_->emplace<GroupToken>(delimiter, TokenList{}, span_);
+    GroupToken& group = *as_group(current_->back());
     parents_[depth_] = current_;
     closers_[depth_++] = c == '(' ? ')' : c == '[' ? ']' : '}';
     // A group just made holds its contents alone.
@@ -163,23 +164,23 @@ class Reader {
 }  // namespace
 
 void Fill::append_to(TokenList& out, SourceSpan span) {
-  if (const auto* tokens = std::get_if<const TokenList*>(&value_)) {
-    out.append(**tokens);
-  } else if (auto* moved = std::get_if<TokenList*>(&value_)) {
-    out.append(std::move(**moved));
-    value_ = std::monostate{};
-  } else if (const auto* ident = std::get_if<const IdentToken*>(&value_)) {
-    out.emplace<IdentToken>(**ident);
-  } else if (const auto* literal = std::get_if<const LiteralToken*>(&value_)) {
-    out.emplace<LiteralToken>(**literal);
-  } else if (const auto* word = std::get_if<Word>(&value_)) {
-    if (!is_word(word->text)) {
-      raise_panic("`" + std::string(word->text) + "` is not a word a template can make");
-    }
-    out.emplace<IdentToken>(word->text, false, span);
-  } else {
-    raise_panic("a moved token list fills one hole only");
+  switch (kind_) {
+    case Kind::Tokens: out.append(*tokens_); return;
+    case Kind::MovedTokens:
+      out.append(std::move(*moved_));
+      kind_ = Kind::Used;
+      return;
+    case Kind::Ident: out.emplace<IdentToken>(*ident_); return;
+    case Kind::Literal: out.emplace<LiteralToken>(*literal_); return;
+    case Kind::Word:
+      if (!is_word(word_)) {
+        raise_panic("`" + std::string(word_) + "` is not a word a template can make");
+      }
+      out.emplace<IdentToken>(word_, false, span);
+      return;
+    case Kind::Used: break;
   }
+  raise_panic("a moved token list fills one hole only");
 }
 
 void append_template(TokenList& out, SourceSpan span, std::string_view text,

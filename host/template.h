@@ -11,10 +11,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "tokens.h"
 
@@ -32,20 +32,26 @@ struct Word {
 // copied into every hole it fills.
 class Fill {
  public:
-  Fill(const TokenList& tokens) : value_(&tokens) {}
-  Fill(TokenList&& tokens) : value_(&tokens) {}
-  Fill(const IdentToken& ident) : value_(&ident) {}
-  Fill(const LiteralToken& literal) : value_(&literal) {}
-  Fill(Word word) : value_(word) {}
+  Fill(const TokenList& tokens) : kind_(Kind::Tokens), tokens_(&tokens) {}
+  Fill(TokenList&& tokens) : kind_(Kind::MovedTokens), moved_(&tokens) {}
+  Fill(const IdentToken& ident) : kind_(Kind::Ident), ident_(&ident) {}
+  Fill(const LiteralToken& literal) : kind_(Kind::Literal), literal_(&literal) {}
+  Fill(Word word) : kind_(Kind::Word), word_(word.text) {}
 
   // Appends what fills the hole; a word is made at `span`.
   void append_to(TokenList& out, SourceSpan span);
 
  private:
-  // std::monostate: a moved list that has filled its hole.
-  std::variant<std::monostate, const TokenList*, TokenList*, const IdentToken*,
-               const LiteralToken*, Word>
-      value_;
+  // Used: a moved list that has filled its hole.
+  enum class Kind : std::uint8_t { Used, Tokens, MovedTokens, Ident, Literal, Word };
+  Kind kind_;
+  union {
+    const TokenList* tokens_;
+    TokenList* moved_;
+    const IdentToken* ident_;
+    const LiteralToken* literal_;
+    std::string_view word_;
+  };
 };
 
 // Appends the tokens of `text` to `out`, every token that the text spells at

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "owned.h"
@@ -164,7 +164,45 @@ class GroupToken {
   ContentsRef contents_;
 };
 
-using TokenItem = std::variant<GroupToken, IdentToken, PunctToken, LiteralToken>;
+// One token tree: a group, an identifier, a punctuation character or a
+// literal. Its copy, move and destruction are compiled once, in tokens.cpp,
+// rather than in every file that handles tokens.
+class TokenItem {
+ public:
+  enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
+
+  // An empty group with no delimiter.
+  TokenItem() noexcept;
+  TokenItem(GroupToken token) noexcept;
+  TokenItem(IdentToken token) noexcept;
+  TokenItem(PunctToken token) noexcept;
+  TokenItem(LiteralToken token) noexcept;
+  TokenItem(const TokenItem& other);
+  TokenItem(TokenItem&& other) noexcept;
+  TokenItem& operator=(const TokenItem& other);
+  TokenItem& operator=(TokenItem&& other) noexcept;
+  ~TokenItem();
+
+  Kind kind() const { return kind_; }
+  // The token, or nullptr when it is of another kind.
+  const GroupToken* group() const { return kind_ == Kind::Group ? &group_ : nullptr; }
+  GroupToken* group() { return kind_ == Kind::Group ? &group_ : nullptr; }
+  const IdentToken* ident() const { return kind_ == Kind::Ident ? &ident_ : nullptr; }
+  const PunctToken* punct() const { return kind_ == Kind::Punct ? &punct_ : nullptr; }
+  const LiteralToken* literal() const { return kind_ == Kind::Literal ? &literal_ : nullptr; }
+
+ private:
+  void construct_from(TokenItem&& other) noexcept;
+  void destroy() noexcept;
+
+  Kind kind_;
+  union {
+    GroupToken group_;
+    IdentToken ident_;
+    PunctToken punct_;
+    LiteralToken literal_;
+  };
+};
 
 // The span of one token tree (a group gives its whole span).
 SourceSpan token_span(const TokenItem& token);
@@ -190,36 +228,27 @@ class TokenList {
   TokenItem& operator[](std::size_t i) { return items_[i]; }
   const TokenItem& front() const { return items_.front(); }
   const TokenItem& back() const { return items_.back(); }
+  TokenItem& back() { return items_.back(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
 
-  void push_back(TokenItem token) {
-    make_room();
-    items_.push_back(std::move(token));
-  }
-  // A token of kind T made in place from `args`.
+  void push_back(TokenItem token);
+  // A token of kind T made from `args`.
   template <class T, class... Args>
-  T& emplace(Args&&... args) {
-    make_room();
-    return std::get<T>(items_.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...));
+  void emplace(Args&&... args) {
+    push_back(T(std::forward<Args>(args)...));
   }
-  void append(const TokenList& other);
+  void append(const TokenList& other) { append(std::span<const TokenItem>(other.items_)); }
+  void append(std::span<const TokenItem> trees);
   void append(TokenList&& other);
   void reserve(std::size_t n) { items_.reserve(n); }
   void clear();
 
-  std::vector<TokenItem>& items() { return items_; }
   const std::vector<TokenItem>& items() const { return items_; }
 
  private:
-  static constexpr std::size_t kFirstCapacity = 8;
-  // A list made token by token starts with room for a few, which spares the
-  // first growths of the many short lists an expansion builds.
-  void make_room() {
-    if (items_.capacity() == 0) items_.reserve(kFirstCapacity);
-  }
   void release_nested();
   std::vector<TokenItem> items_;
 };
@@ -230,10 +259,11 @@ inline void append_token_list(TokenList& to, const TokenList& from) { to.append(
 inline bool is_empty_token_list(const TokenList& list) { return list.empty(); }
 
 // Accessors that return nullptr when the token is of another kind.
-inline const GroupToken* as_group(const TokenItem& t) { return std::get_if<GroupToken>(&t); }
-inline const IdentToken* as_ident(const TokenItem& t) { return std::get_if<IdentToken>(&t); }
-inline const PunctToken* as_punct(const TokenItem& t) { return std::get_if<PunctToken>(&t); }
-inline const LiteralToken* as_literal(const TokenItem& t) { return std::get_if<LiteralToken>(&t); }
+inline const GroupToken* as_group(const TokenItem& t) { return t.group(); }
+inline GroupToken* as_group(TokenItem& t) { return t.group(); }
+inline const IdentToken* as_ident(const TokenItem& t) { return t.ident(); }
+inline const PunctToken* as_punct(const TokenItem& t) { return t.punct(); }
+inline const LiteralToken* as_literal(const TokenItem& t) { return t.literal(); }
 
 // A plain (not raw) identifier whose text is `word`.
 inline bool is_word(const TokenItem& t, std::string_view word) {

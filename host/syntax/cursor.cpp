@@ -20,7 +20,7 @@ void Cursor::settle_frames() {
       continue;
     }
     if (!is_invisible(frame.token())) return;
-    const TokenList& contents = std::get<GroupToken>(frame.token()).stream();
+    const TokenList& contents = as_group(frame.token())->stream();
     if (contents.empty()) {
       ++frame.pos;
       continue;
@@ -67,10 +67,10 @@ void Cursor::take_op(std::string_view op, TokenList& out) {
 }
 
 const GroupToken* Cursor::peek_invisible() const {
-  if (entered_ < frames_.size()) return &std::get<GroupToken>(parent_of(entered_).token());
+  if (entered_ < frames_.size()) return as_group(parent_of(entered_).token());
   const Frame& frame = top();
   // A group nested too deep to be read through.
-  if (!frame.at_end() && is_invisible(frame.token())) return &std::get<GroupToken>(frame.token());
+  if (!frame.at_end() && is_invisible(frame.token())) return as_group(frame.token());
   return nullptr;
 }
 
@@ -160,7 +160,7 @@ TokenList Cursor::taken_since(const Mark& from) const {
   const TokenList* list = &shared;
   for (std::size_t level = split; level + 1 < there_levels; ++level) {
     if (there(level) >= list->size() || !is_invisible((*list)[there(level)])) return out;
-    list = &std::get<GroupToken>((*list)[there(level)]).stream();
+    list = &as_group((*list)[there(level)])->stream();
     left.push_back(list);
   }
   for (std::size_t i = left.size(); i-- > 0;) {

@@ -314,7 +314,7 @@ Status read_node(Cursor& cursor, bool allow_range, Pattern& into) {
     cursor.next();
     return finish_bound(cursor, start, PatternKind::Literal, allow_range, into);
   }
-  const PunctToken& punct = std::get<PunctToken>(*token);
+  const PunctToken& punct = *as_punct(*token);
   switch (punct.ch()) {
     case '&': return read_reference(cursor, into);
     case '.':

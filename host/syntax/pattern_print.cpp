@@ -13,24 +13,24 @@ namespace qm {
 namespace {
 
 bool same_token(const TokenItem& a, const TokenItem& b) {
-  if (a.index() != b.index() || token_span(a) != token_span(b)) return false;
+  if (a.kind() != b.kind() || token_span(a) != token_span(b)) return false;
   if (const auto* x = as_group(a)) {
-    const auto& y = std::get<GroupToken>(b);
+    const auto& y = *as_group(b);
     if (x->delimiter() != y.delimiter() || x->host_ref() != y.host_ref()) return false;
     // Input groups are told apart by their handles, groups made here by their
     // contents' identity.
     return x->host_ref() != 0 || &x->stream() == &y.stream();
   }
   if (const auto* x = as_ident(a)) {
-    const auto& y = std::get<IdentToken>(b);
+    const auto& y = *as_ident(b);
     return x->host_ref() == y.host_ref() && x->text() == y.text() && x->is_raw() == y.is_raw();
   }
   if (const auto* x = as_punct(a)) {
-    const auto& y = std::get<PunctToken>(b);
+    const auto& y = *as_punct(b);
     return x->host_ref() == y.host_ref() && x->ch() == y.ch() && x->spacing() == y.spacing();
   }
-  const auto& x = std::get<LiteralToken>(a);
-  const auto& y = std::get<LiteralToken>(b);
+  const auto& x = *as_literal(a);
+  const auto& y = *as_literal(b);
   return x.host_ref() == y.host_ref() && x.text() == y.text();
 }
 

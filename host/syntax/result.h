@@ -2,34 +2,57 @@
 // or a SyntaxError.
 #pragma once
 
+#include <new>
 #include <utility>
-#include <variant>
 
 #include "syntax_error.h"
 
 namespace qm {
 
+// A tagged union rather than std::variant, whose machinery costs more to
+// compile than everything else a Result does.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(SyntaxError error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Result(T value) : ok_(true) { new (&value_) T(std::move(value)); }
+  Result(SyntaxError error) : ok_(false) { new (&error_) SyntaxError(std::move(error)); }
+  Result(Result&& other) noexcept : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) SyntaxError(std::move(other.error_));
+    }
+  }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  Result& operator=(Result&&) = delete;
+  ~Result() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~SyntaxError();
+    }
+  }
 
-  bool ok() const { return state_.index() == 0; }
+  bool ok() const { return ok_; }
 
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
+  T& value() & { return value_; }
+  const T& value() const& { return value_; }
+  T&& value() && { return std::move(value_); }
+  T* operator->() { return &value_; }
+  const T* operator->() const { return &value_; }
+  T& operator*() & { return value_; }
 
-  SyntaxError& error() & { return std::get<1>(state_); }
-  const SyntaxError& error() const& { return std::get<1>(state_); }
-  SyntaxError&& error() && { return std::get<1>(std::move(state_)); }
+  SyntaxError& error() & { return error_; }
+  const SyntaxError& error() const& { return error_; }
+  SyntaxError&& error() && { return std::move(error_); }
 
  private:
-  std::variant<T, SyntaxError> state_;
+  bool ok_;
+  union {
+    T value_;
+    SyntaxError error_;
+  };
 };
 
 // Success without a value.

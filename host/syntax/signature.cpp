@@ -8,7 +8,7 @@ namespace qm {
 
 namespace {
 
-const IdentToken& take_ident(Cursor& cursor) { return std::get<IdentToken>(cursor.next()); }
+const IdentToken& take_ident(Cursor& cursor) { return *as_ident(cursor.next()); }
 
 // `safe` is a keyword only in front of `fn` or `extern`.
 bool peek_safety(const Cursor& cursor) {

@@ -64,7 +64,7 @@ Result<EntryFn> parse_entry_fn(Cursor& cursor) {
 }
 
 void append_statement(const Statement& statement, TokenList& out) {
-  out.items().insert(out.items().end(), statement.trees.begin(), statement.trees.end());
+  out.append(statement.trees);
   if (statement.end) out.push_back(*statement.end);
 }
 

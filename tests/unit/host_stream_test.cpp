@@ -214,7 +214,7 @@ TEST(HostStreamEncode, UnchangedInputGoesBackByReferenceAndChangedGroupsAnew) {
   TokenList tokens = from_host_stream(connection.decode(view(input, text)));
 
   // Change the bracket group: its contents again, plus one new word.
-  auto& changed = std::get<GroupToken>(tokens[3]);
+  auto& changed = *as_group(tokens[3]);
   TokenList contents = changed.stream();
   append_word(contents, "x");
   changed.set_stream(std::move(contents));

@@ -29,7 +29,7 @@ inline std::string first_difference(const TokenList& expected, const TokenList& 
     const TokenItem& e = expected[i];
     const TokenItem& a = actual[i];
     const std::string where = "tree " + std::to_string(i) + ": ";
-    if (e.index() != a.index()) return where + "another kind of token";
+    if (e.kind() != a.kind()) return where + "another kind of token";
     if (token_span(e) != token_span(a)) return where + "another span";
     if (const auto* group = as_group(e)) {
       const auto* other = as_group(a);
