@@ -1,7 +1,6 @@
 #include "tokens.h"
 
 #include <array>
-#include <new>
 #include <optional>
 
 #include "panic.h"
@@ -129,61 +128,6 @@ void GroupToken::set_span(SourceSpan span) {
   host_ref_ = 0;
 }
 
-TokenItem::TokenItem() noexcept : kind_(Kind::Group), group_() {}
-TokenItem::TokenItem(GroupToken token) noexcept : kind_(Kind::Group), group_(std::move(token)) {}
-TokenItem::TokenItem(IdentToken token) noexcept : kind_(Kind::Ident), ident_(std::move(token)) {}
-TokenItem::TokenItem(PunctToken token) noexcept : kind_(Kind::Punct), punct_(token) {}
-TokenItem::TokenItem(LiteralToken token) noexcept
-    : kind_(Kind::Literal), literal_(std::move(token)) {}
-
-TokenItem::TokenItem(const TokenItem& other) : kind_(other.kind_) {
-  switch (kind_) {
-    case Kind::Group: new (&group_) GroupToken(other.group_); break;
-    case Kind::Ident: new (&ident_) IdentToken(other.ident_); break;
-    case Kind::Punct: new (&punct_) PunctToken(other.punct_); break;
-    case Kind::Literal: new (&literal_) LiteralToken(other.literal_); break;
-  }
-}
-
-TokenItem::TokenItem(TokenItem&& other) noexcept { construct_from(std::move(other)); }
-
-TokenItem& TokenItem::operator=(const TokenItem& other) {
-  if (this != &other) {
-    TokenItem copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
-}
-
-TokenItem& TokenItem::operator=(TokenItem&& other) noexcept {
-  if (this != &other) {
-    destroy();
-    construct_from(std::move(other));
-  }
-  return *this;
-}
-
-TokenItem::~TokenItem() { destroy(); }
-
-void TokenItem::construct_from(TokenItem&& other) noexcept {
-  kind_ = other.kind_;
-  switch (kind_) {
-    case Kind::Group: new (&group_) GroupToken(std::move(other.group_)); break;
-    case Kind::Ident: new (&ident_) IdentToken(std::move(other.ident_)); break;
-    case Kind::Punct: new (&punct_) PunctToken(other.punct_); break;
-    case Kind::Literal: new (&literal_) LiteralToken(std::move(other.literal_)); break;
-  }
-}
-
-void TokenItem::destroy() noexcept {
-  switch (kind_) {
-    case Kind::Group: group_.~GroupToken(); break;
-    case Kind::Ident: ident_.~IdentToken(); break;
-    case Kind::Punct: break;
-    case Kind::Literal: literal_.~LiteralToken(); break;
-  }
-}
-
 SourceSpan token_span(const TokenItem& token) {
   switch (token.kind()) {
     case TokenItem::Kind::Group: return token.group()->span();
@@ -263,13 +207,6 @@ void TokenList::release_nested() {
     collect(contents.get()->list.items_);
     contents = ContentsRef{};
   }
-}
-
-void TokenList::push_back(TokenItem token) {
-  // A list made token by token starts with room for a few, which spares the
-  // first growths of the many short lists an expansion builds.
-  if (items_.capacity() == 0) items_.reserve(8);
-  items_.push_back(std::move(token));
 }
 
 void TokenList::append(std::span<const TokenItem> trees) {

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -165,23 +167,34 @@ class GroupToken {
 };
 
 // One token tree: a group, an identifier, a punctuation character or a
-// literal. Its copy, move and destruction are compiled once, in tokens.cpp,
-// rather than in every file that handles tokens.
+// literal. A tagged union: std::variant would do the same, but its machinery
+// costs more to compile than everything else the tokens do.
 class TokenItem {
  public:
   enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
 
   // An empty group with no delimiter.
-  TokenItem() noexcept;
-  TokenItem(GroupToken token) noexcept;
-  TokenItem(IdentToken token) noexcept;
-  TokenItem(PunctToken token) noexcept;
-  TokenItem(LiteralToken token) noexcept;
+  TokenItem() noexcept : kind_(Kind::Group), group_() {}
+  TokenItem(GroupToken token) noexcept : kind_(Kind::Group), group_(std::move(token)) {}
+  TokenItem(IdentToken token) noexcept : kind_(Kind::Ident), ident_(std::move(token)) {}
+  TokenItem(PunctToken token) noexcept : kind_(Kind::Punct), punct_(token) {}
+  TokenItem(LiteralToken token) noexcept : kind_(Kind::Literal), literal_(std::move(token)) {}
+  // A token of kind T made in place from `args`.
+  template <class T, class... Args>
+  explicit TokenItem(std::in_place_type_t<T>, Args&&... args) : kind_(kind_of<T>()) {
+    new (static_cast<void*>(&group_)) T(std::forward<Args>(args)...);
+  }
   TokenItem(const TokenItem& other);
-  TokenItem(TokenItem&& other) noexcept;
+  TokenItem(TokenItem&& other) noexcept { construct_from(std::move(other)); }
   TokenItem& operator=(const TokenItem& other);
-  TokenItem& operator=(TokenItem&& other) noexcept;
-  ~TokenItem();
+  TokenItem& operator=(TokenItem&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      construct_from(std::move(other));
+    }
+    return *this;
+  }
+  ~TokenItem() { destroy(); }
 
   Kind kind() const { return kind_; }
   // The token, or nullptr when it is of another kind.
@@ -192,6 +205,13 @@ class TokenItem {
   const LiteralToken* literal() const { return kind_ == Kind::Literal ? &literal_ : nullptr; }
 
  private:
+  template <class T>
+  static constexpr Kind kind_of() {
+    if constexpr (std::is_same_v<T, GroupToken>) return Kind::Group;
+    if constexpr (std::is_same_v<T, IdentToken>) return Kind::Ident;
+    if constexpr (std::is_same_v<T, PunctToken>) return Kind::Punct;
+    if constexpr (std::is_same_v<T, LiteralToken>) return Kind::Literal;
+  }
   void construct_from(TokenItem&& other) noexcept;
   void destroy() noexcept;
 
@@ -203,6 +223,42 @@ class TokenItem {
     LiteralToken literal_;
   };
 };
+
+inline TokenItem::TokenItem(const TokenItem& other) : kind_(other.kind_) {
+  switch (kind_) {
+    case Kind::Group: new (&group_) GroupToken(other.group_); break;
+    case Kind::Ident: new (&ident_) IdentToken(other.ident_); break;
+    case Kind::Punct: new (&punct_) PunctToken(other.punct_); break;
+    case Kind::Literal: new (&literal_) LiteralToken(other.literal_); break;
+  }
+}
+
+inline TokenItem& TokenItem::operator=(const TokenItem& other) {
+  if (this != &other) {
+    TokenItem copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+inline void TokenItem::construct_from(TokenItem&& other) noexcept {
+  kind_ = other.kind_;
+  switch (kind_) {
+    case Kind::Group: new (&group_) GroupToken(std::move(other.group_)); break;
+    case Kind::Ident: new (&ident_) IdentToken(std::move(other.ident_)); break;
+    case Kind::Punct: new (&punct_) PunctToken(other.punct_); break;
+    case Kind::Literal: new (&literal_) LiteralToken(std::move(other.literal_)); break;
+  }
+}
+
+inline void TokenItem::destroy() noexcept {
+  switch (kind_) {
+    case Kind::Group: group_.~GroupToken(); break;
+    case Kind::Ident: ident_.~IdentToken(); break;
+    case Kind::Punct: break;
+    case Kind::Literal: literal_.~LiteralToken(); break;
+  }
+}
 
 // The span of one token tree (a group gives its whole span).
 SourceSpan token_span(const TokenItem& token);
@@ -234,11 +290,15 @@ class TokenList {
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
 
-  void push_back(TokenItem token);
-  // A token of kind T made from `args`.
+  void push_back(TokenItem token) {
+    make_room();
+    items_.push_back(std::move(token));
+  }
+  // A token of kind T made from `args`, in its place.
   template <class T, class... Args>
   void emplace(Args&&... args) {
-    push_back(T(std::forward<Args>(args)...));
+    make_room();
+    items_.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...);
   }
   void append(const TokenList& other) { append(std::span<const TokenItem>(other.items_)); }
   void append(std::span<const TokenItem> trees);
@@ -249,6 +309,11 @@ class TokenList {
   const std::vector<TokenItem>& items() const { return items_; }
 
  private:
+  // A list made token by token starts with room for a few, which spares the
+  // first growths of the many short lists an expansion builds.
+  void make_room() {
+    if (items_.capacity() == 0) items_.reserve(8);
+  }
   void release_nested();
   std::vector<TokenItem> items_;
 };
