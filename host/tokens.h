@@ -309,10 +309,11 @@ class TokenList {
   const std::vector<TokenItem>& items() const { return items_; }
 
  private:
+  static constexpr std::size_t kFirstCapacity = 8;
   // A list made token by token starts with room for a few, which spares the
   // first growths of the many short lists an expansion builds.
   void make_room() {
-    if (items_.capacity() == 0) items_.reserve(8);
+    if (items_.capacity() == 0) items_.reserve(kFirstCapacity);
   }
   void release_nested();
   std::vector<TokenItem> items_;

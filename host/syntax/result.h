@@ -3,6 +3,7 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "syntax_error.h"
@@ -16,7 +17,7 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : ok_(true) { new (&value_) T(std::move(value)); }
   Result(SyntaxError error) : ok_(false) { new (&error_) SyntaxError(std::move(error)); }
-  Result(Result&& other) noexcept : ok_(other.ok_) {
+  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
     if (ok_) {
       new (&value_) T(std::move(other.value_));
     } else {
