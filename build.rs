@@ -1,25 +1,21 @@
 //! Builds the C++ core with the C++ compiler alone and links it statically into
 //! the proc-macro library: the shipped sources are compiled as a few unity
-//! translation units in parallel, archived, and the archive is linked once as
-//! rustc will link it, so that a build that cannot make a loadable library
-//! fails here and says why.
+//! translation units side by side, and archived. When the user chose the
+//! compiler or its flags, the archive is first linked as rustc will link it,
+//! so that settings that cannot make a loadable library fail here and say why.
 
 #[path = "build_support/archive.rs"]
 mod archive;
 #[path = "build_support/compiler.rs"]
 mod compiler;
-#[path = "build_support/jobs.rs"]
-mod jobs;
 #[path = "build_support/settings.rs"]
 mod settings;
-#[path = "build_support/sources.rs"]
-mod sources;
-#[path = "build_support/unity.rs"]
-mod unity;
+#[path = "build_support/units.rs"]
+mod units;
 
 use compiler::Compiler;
 use settings::Settings;
-use std::process::Output;
+use std::process::{Command, Output, Stdio};
 
 fn main() {
     if let Err(message) = build() {
@@ -30,34 +26,40 @@ fn main() {
 
 fn build() -> Result<(), String> {
     let settings = Settings::from_env()?;
-    let sources = sources::shipped(&settings.root)?;
-    let count = unity::unit_count(settings.jobs, sources.len());
-    let units = unity::write(&sources, count, &settings.out_dir)?;
+    let units = units::write(&settings.root, settings.jobs, &settings.out_dir)?;
     let compiler = Compiler::new(&settings);
-    let objects: Vec<_> = units.iter().map(|unit| compiler.object(unit)).collect();
 
     // The probe runs beside the units: it costs no wall time, and when the
     // compiler is missing or refuses C++20 its message is the one to give.
-    let probe = compiler.probe(&settings.out_dir)?;
-    let probed = probe.is_some();
-    let commands = probe.into_iter().chain(
-        units
-            .iter()
-            .zip(&objects)
-            .map(|(unit, object)| compiler.compile(unit, object)),
-    );
-    let mut results = jobs::run_all(commands.collect()).into_iter();
-    let probe_result = if probed { results.next() } else { None };
-    let library = compiler.standard_library(&settings, probe_result)?;
-    let failures: Vec<String> = results
-        .filter_map(|result| failure(&compiler, result))
-        .collect();
+    // There are never more commands than Cargo allows jobs (one unit per job,
+    // and the probe, which is tiny), so all of them start at once.
+    let probe = compiler.probe(&settings.out_dir)?.map(run);
+    let mut objects = Vec::new();
+    let mut compiles = Vec::new();
+    for unit in &units {
+        let object = compiler.object(unit);
+        compiles.push(run(compiler.compile(unit, &object)));
+        objects.push(object);
+    }
+    let library = compiler.standard_library(&settings, probe.map(finish))?;
+    let mut failures = String::new();
+    for compile in compiles {
+        match finish(compile) {
+            Ok(output) if output.status.success() => {}
+            Ok(output) => {
+                failures.push_str(&String::from_utf8_lossy(&output.stdout));
+                failures.push_str(&String::from_utf8_lossy(&output.stderr));
+            }
+            Err(error) => {
+                failures.push_str(&format!("could not run `{}`: {error}\n", compiler.name()))
+            }
+        }
+    }
     if !failures.is_empty() {
         return Err(format!(
-            "compiling the C++ core with `{}` ({}) failed:\n{}",
+            "compiling the C++ core with `{}` ({}) failed:\n{failures}",
             compiler.name(),
             compiler.flags_note(),
-            failures.join("\n")
         ));
     }
 
@@ -67,7 +69,7 @@ fn build() -> Result<(), String> {
         &objects,
         &settings.out_dir,
     )?;
-    if let (Some(library), true) = (library, settings.target_is("linux")) {
+    if let (Some(library), true) = (library, settings.chosen && settings.target_is("linux")) {
         archive::check_links(&compiler, &archive, library, &settings.out_dir)?;
     }
     println!(
@@ -81,15 +83,16 @@ fn build() -> Result<(), String> {
     Ok(())
 }
 
-/// What a failed compile printed, or `None` when it succeeded.
-fn failure(compiler: &Compiler, result: std::io::Result<Output>) -> Option<String> {
-    match result {
-        Ok(output) if output.status.success() => None,
-        Ok(output) => Some(format!(
-            "{}{}",
-            String::from_utf8_lossy(&output.stdout),
-            String::from_utf8_lossy(&output.stderr)
-        )),
-        Err(error) => Some(format!("could not run `{}`: {error}", compiler.name())),
-    }
+/// Starts `command` with its output captured. Each child writes only to its
+/// own pipes, so waiting for them one after the other cannot block any of them.
+fn run(mut command: Command) -> std::io::Result<std::process::Child> {
+    command
+        .stdin(Stdio::null())
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped())
+        .spawn()
+}
+
+fn finish(child: std::io::Result<std::process::Child>) -> std::io::Result<Output> {
+    child?.wait_with_output()
 }

@@ -59,6 +59,7 @@ pub fn create(
 /// coverage counters, profiling hooks), or that holds no machine code, fails
 /// here with the linker's own words instead of as a library that rustc cannot
 /// load. The compiler's driver links only the C++ standard library besides.
+/// Only settings the user chose can do that, so the build runs this only then.
 pub fn check_links(
     compiler: &Compiler,
     archive: &Path,

@@ -1,7 +1,8 @@
 //! What the build takes from its environment: Cargo's own variables, and the
 //! tool variables of the Rust ecosystem's build scripts (`CXX`, `CXXFLAGS`,
 //! `AR`, with `CC` and `CFLAGS` standing in where the C++ ones are unset), each
-//! also in its target-specific form. Every variable read is one Cargo watches.
+//! also in its target-specific form. Every tool variable is read, set or not,
+//! so that Cargo watches every one of them.
 
 use std::env;
 use std::path::PathBuf;
@@ -18,15 +19,20 @@ pub struct Settings {
     pub cxx: Option<Vec<String>>,
     pub cxx_flags: Vec<String>,
     pub ar: Option<Vec<String>>,
+    /// Whether the user chose the compiler or its flags (`CXX`, `CC`,
+    /// `CXXFLAGS` or `CFLAGS`); without them every flag is ours.
+    pub chosen: bool,
 }
 
 impl Settings {
     pub fn from_env() -> Result<Settings, String> {
         let target = cargo_var("TARGET")?;
-        let var = |name| tool_var(name, &target);
-        let cxx = var("CXX").or_else(|| var("CC").and_then(|cc| cxx_beside(&cc)));
-        let cxx_flags = var("CXXFLAGS").or_else(|| var("CFLAGS"));
-        let ar = var("AR");
+        let cxx = tool_var("CXX", &target);
+        let cc = tool_var("CC", &target);
+        let cxx_flags = tool_var("CXXFLAGS", &target);
+        let c_flags = tool_var("CFLAGS", &target);
+        let chosen = cxx.is_some() || cc.is_some() || cxx_flags.is_some() || c_flags.is_some();
+        let cxx = cxx.or_else(|| cc.and_then(|cc| cxx_beside(&cc)));
         Ok(Settings {
             root: cargo_var("CARGO_MANIFEST_DIR")?.into(),
             out_dir: cargo_var("OUT_DIR")?.into(),
@@ -35,8 +41,9 @@ impl Settings {
                 .and_then(|n| n.parse().ok())
                 .unwrap_or(1),
             cxx: cxx.map(|value| words(&value)),
-            cxx_flags: cxx_flags.map(|value| words(&value)).unwrap_or_default(),
-            ar: ar.map(|value| words(&value)),
+            cxx_flags: words(&cxx_flags.or(c_flags).unwrap_or_default()),
+            ar: tool_var("AR", &target).map(|value| words(&value)),
+            chosen,
             target,
         })
     }
@@ -58,11 +65,14 @@ fn tool_var(name: &str, target: &str) -> Option<String> {
         format!("{name}_{}", target.replace('-', "_")),
         name.to_owned(),
     ];
-    for key in &keys {
+    let mut found = None;
+    for key in keys {
         println!("cargo:rerun-if-env-changed={key}");
+        if found.is_none() {
+            found = env::var(&key).ok().filter(|value| !value.trim().is_empty());
+        }
     }
-    keys.iter()
-        .find_map(|key| env::var(key).ok().filter(|value| !value.trim().is_empty()))
+    found
 }
 
 /// A tool variable's words: the program, then arguments, split at white space

@@ -131,7 +131,7 @@ void qm_free_result(qm_result *result);
 #ifdef __cplusplus
 }
 
-/* The layout that host/adapter/ffi.rs mirrors, pinned on both sides. */
+/* The layout that host/adapter/bridge/ffi.rs mirrors, pinned on both sides. */
 static_assert(sizeof(qm_record) == 36 && alignof(qm_record) == 4);
 static_assert(offsetof(qm_record, kind) == 0 && offsetof(qm_record, detail) == 1 &&
               offsetof(qm_record, reserved) == 2 && offsetof(qm_record, span) == 4 &&

@@ -6,8 +6,8 @@
 
 use std::os::raw::{c_int, c_void};
 
-use crate::compiler_queries;
-use crate::ffi;
+use quova_macros_bridge::compiler_queries;
+use quova_macros_bridge::ffi;
 
 /// One level of input in the bridge's form, every token with a handle.
 #[derive(Default)]
@@ -54,11 +54,11 @@ fn unknown_setting_message(item: &ffi::Stream, name: &str) -> String {
     args.push(ffi::TOKEN_IDENT, name)
         .push(ffi::TOKEN_PUNCT, "=")
         .push(ffi::TOKEN_LITERAL, "1");
+    // Identifiers are asked of proc_macro, which works only inside a macro.
     let host = ffi::Host {
-        context: std::ptr::null_mut(),
         open_group: Some(open_empty_group),
-        lower_case: Some(compiler_queries::lower_case),
         is_identifier: None,
+        ..compiler_queries::host()
     };
     // SAFETY: every stream and the host outlive the call; the result is freed
     // below, after its records are read.

@@ -118,8 +118,7 @@ impl Session {
         ffi::Host {
             context: self as *const Session as *mut c_void,
             open_group: Some(open_group),
-            lower_case: Some(compiler_queries::lower_case),
-            is_identifier: Some(compiler_queries::is_identifier),
+            ..compiler_queries::host()
         }
     }
 

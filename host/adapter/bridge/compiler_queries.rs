@@ -10,8 +10,19 @@ use proc_macro::{Ident, Span};
 
 use crate::ffi;
 
+/// A host with the compiler's answers filled in, and neither a context nor a
+/// way to open groups: the caller adds those of its call.
+pub fn host() -> ffi::Host {
+    ffi::Host {
+        context: std::ptr::null_mut(),
+        open_group: None,
+        lower_case: Some(lower_case),
+        is_identifier: Some(is_identifier),
+    }
+}
+
 /// Hands `str::to_lowercase` of the text to the core's sink.
-pub extern "C" fn lower_case(
+extern "C" fn lower_case(
     _context: *mut c_void,
     text: *const u8,
     len: usize,
@@ -36,7 +47,7 @@ pub extern "C" fn lower_case(
 
 /// Whether the compiler makes an identifier of the text: `Ident::new` and
 /// `Ident::new_raw` panic on any other, and say nothing else.
-pub extern "C" fn is_identifier(
+extern "C" fn is_identifier(
     _context: *mut c_void,
     text: *const u8,
     len: usize,
