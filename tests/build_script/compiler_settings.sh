@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build script against the settings a user can give it, in a target
 # directory of its own: a change of CXX rebuilds the core with the new
-# compiler, a build with nothing changed does not run the build script again,
+# compiler, a build with nothing changed does not run the build script again
+# while a change of CC does, even with CXX set,
 # one job compiles the core as a single unit, CC stands in for an unset CXX,
 # -flto still makes a library that rustc loads, and settings that cannot make
 # one fail with a message that names the cause.
@@ -29,6 +30,9 @@ second="$(compiles second)"
 [[ "$second" -gt 0 ]] || fail "a change of CXX did not rebuild the core with the new compiler"
 CXX="$work/second" build
 [[ "$(compiles second)" -eq "$second" ]] || fail "a build with nothing changed compiled the core again"
+# CC is watched even while CXX is set: Cargo can only rerun for what was read.
+CXX="$work/second" CC=cc build || { cat "$work/stderr"; fail "the build with CC set beside CXX failed"; }
+[[ "$(compiles second)" -gt "$second" ]] || fail "a change of CC beside a set CXX did not run the build script again"
 
 # One job: every source in one unit, where names local to two files would clash.
 CXX="$work/single" cargo build -j1 -p quova-macros --offline --target-dir "$target" 2> "$work/stderr" \
