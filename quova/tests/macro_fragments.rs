@@ -193,6 +193,55 @@ fn forwarded_attributes_stay_on_the_function() {
     assert_eq!(attributes::forwarded(), attributes::written());
 }
 
+// Items as `$i:item`: the whole annotated function, and an item in its body.
+macro_rules! whole_item {
+    ($i:item) => {
+        #[quova::main(flavor = "current_thread")]
+        $i
+    };
+}
+
+macro_rules! body_item {
+    ($name:ident, $i:item) => {
+        #[quova::main(flavor = "current_thread")]
+        async fn $name() -> u32 {
+            $i
+            helper() + 1
+        }
+    };
+}
+
+whole_item!(
+    async fn forwarded_item() -> u32 {
+        41
+    }
+);
+body_item!(
+    forwarded_body_item,
+    fn helper() -> u32 {
+        41
+    }
+);
+
+#[quova::main(flavor = "current_thread")]
+async fn written_item() -> u32 {
+    41
+}
+
+#[quova::main(flavor = "current_thread")]
+async fn written_body_item() -> u32 {
+    fn helper() -> u32 {
+        41
+    }
+    helper() + 1
+}
+
+#[test]
+fn forwarded_items_read_as_written() {
+    assert_eq!(forwarded_item(), written_item());
+    assert_eq!(forwarded_body_item(), written_body_item());
+}
+
 // Settings handed over whole as `$m:meta`, once and twice forwarded, and
 // settings whose name or value is a fragment.
 macro_rules! whole_settings {
