@@ -1,7 +1,5 @@
 #include "cursor.h"
 
-#include <algorithm>
-
 namespace qm {
 
 Cursor::Cursor(const TokenList& tokens, SourceSpan end_span, int* depth)
@@ -15,7 +13,7 @@ void Cursor::settle_frames() {
     if (frame.at_end()) {
       if (frames_.empty()) return;
       frames_.pop_back();
-      entered_ = std::min(entered_, frames_.size());
+      if (entered_ > frames_.size()) entered_ = frames_.size();
       ++top().pos;  // past the group just left
       continue;
     }
@@ -76,8 +74,10 @@ const GroupToken* Cursor::peek_invisible() const {
 
 bool Cursor::is_inside(const GroupToken& group) const {
   const TokenList* contents = &group.stream();
-  return std::any_of(frames_.begin(), frames_.end(),
-                     [contents](const Frame& frame) { return frame.list == contents; });
+  for (const Frame& frame : frames_) {
+    if (frame.list == contents) return true;
+  }
+  return false;
 }
 
 TokenItem Cursor::take_token_tree() {
@@ -90,11 +90,11 @@ TokenItem Cursor::take_token_tree() {
   return tree;
 }
 
-std::span<const TokenItem> Cursor::take_rest_of_group() {
+TokenRun Cursor::take_rest_of_group() {
   frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(entered_), frames_.end());
   Frame& frame = top();
-  const std::span<const TokenItem> rest = std::span<const TokenItem>(frame.list->items()).subspan(
-      std::min(frame.pos, frame.list->size()));
+  const std::size_t start = frame.pos < frame.list->size() ? frame.pos : frame.list->size();
+  const TokenRun rest(frame.list->items().data() + start, frame.list->size() - start);
   frame.pos = frame.list->size();
   settle();
   return rest;
@@ -122,7 +122,7 @@ Cursor::Mark Cursor::position() const {
 namespace {
 
 void append_range(TokenList& out, const TokenList& list, std::size_t begin, std::size_t end) {
-  end = std::min(end, list.size());
+  if (end > list.size()) end = list.size();
   for (std::size_t i = begin; i < end; ++i) out.push_back(list[i]);
 }
 
@@ -151,22 +151,23 @@ TokenList Cursor::taken_since(const Mark& from) const {
     return level == 0 ? base_.list : frames_[level - 1].list;
   };
   std::size_t split = 0;
-  while (split + 1 < std::min(here_levels, there_levels) && there(split) == here(split)) ++split;
+  const std::size_t levels = here_levels < there_levels ? here_levels : there_levels;
+  while (split + 1 < levels && there(split) == here(split)) ++split;
   const TokenList& shared = *here_list(split);
   if (there(split) > here(split)) return out;
 
-  // The mark's groups below the split, outermost first.
-  std::vector<const TokenList*> left;
+  // The mark's groups below the split, outermost first, each with where the
+  // rest of it begins.
+  std::vector<Frame> left;
   const TokenList* list = &shared;
   for (std::size_t level = split; level + 1 < there_levels; ++level) {
     if (there(level) >= list->size() || !is_invisible((*list)[there(level)])) return out;
     list = &as_group((*list)[there(level)])->stream();
-    left.push_back(list);
+    const std::size_t begin = level + 2 == there_levels ? there(level + 1) : there(level + 1) + 1;
+    left.push_back(Frame{list, begin});
   }
   for (std::size_t i = left.size(); i-- > 0;) {
-    const std::size_t level = split + 1 + i;
-    const std::size_t begin = level + 1 == there_levels ? there(level) : there(level) + 1;
-    append_range(out, *left[i], begin, left[i]->size());
+    append_range(out, *left[i].list, left[i].pos, left[i].list->size());
   }
   const std::size_t begin = there_levels > split + 1 ? there(split) + 1 : there(split);
   append_range(out, shared, begin, here(split));

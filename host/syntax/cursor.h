@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,7 +123,7 @@ class Cursor {
   TokenItem take_token_tree();
   // Consumes, as they are, the trees left in the innermost group that the
   // cursor has entered (the cursor's own list when it has entered none).
-  std::span<const TokenItem> take_rest_of_group();
+  TokenRun take_rest_of_group();
 
   // The span of the next token, or the end span.
   SourceSpan span_here() const;
