@@ -29,27 +29,22 @@ void Cursor::settle_frames() {
   }
 }
 
-std::optional<Cursor> Cursor::moved_on(std::size_t ahead) const {
+Cursor Cursor::moved_on(std::size_t ahead) const {
   Cursor probe(*this);
-  for (std::size_t i = 0; i < ahead; ++i) {
-    if (probe.is_at_end()) return std::nullopt;
-    probe.next();
-  }
+  for (std::size_t i = 0; i < ahead && !probe.is_at_end(); ++i) probe.next();
   return probe;
 }
 
 const TokenItem* Cursor::peek_across(std::size_t ahead) const {
-  const std::optional<Cursor> probe = moved_on(ahead);
   // The token lives in the lists, not in the probe.
-  return probe ? probe->peek() : nullptr;
+  return moved_on(ahead).peek();
 }
 
 bool Cursor::peek_op(std::string_view op, std::size_t ahead) const {
   if (op.empty() || !peek_punct_char(op[0], ahead)) return false;
   const std::size_t start = index_ahead(ahead);
   if (start == kNoIndex) {
-    const std::optional<Cursor> probe = moved_on(ahead);
-    return probe && probe->peek_op(op);
+    return moved_on(ahead).peek_op(op);
   }
   const TokenList& list = *top().list;
   for (std::size_t i = 0; i < op.size(); ++i) {

@@ -179,8 +179,8 @@ class Cursor {
   }
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
   // A copy moved on by `ahead` tokens, for a lookahead across the edge of an
-  // invisible group; none when the end comes first.
-  std::optional<Cursor> moved_on(std::size_t ahead) const;
+  // invisible group; at the end when the end comes first.
+  Cursor moved_on(std::size_t ahead) const;
   const TokenItem* peek_across(std::size_t ahead) const;
 
   Frame base_;

@@ -27,7 +27,9 @@ void split_statements(TokenRun trees, std::vector<Statement>& statements,
     }
     start = here + 1;
   }
-  if (start < trees.size()) statements.push_back(Statement{trees.sub(start, trees.size() - start), std::nullopt});
+  if (start < trees.size()) {
+    statements.push_back(Statement{trees.sub(start, trees.size() - start), std::nullopt});
+  }
 }
 
 // The body after its inner attributes. Should they end inside an invisible
