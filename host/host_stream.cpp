@@ -2,7 +2,6 @@
 // bridge's record form.
 #include "host_stream.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -79,15 +78,17 @@ class StreamEncoder {
   EncodedStream finish(TokenList tokens, std::size_t expected_records) && {
     // The top level is a lower bound; the room for a little more spares the
     // first few growths of a small output.
-    out_.records.reserve(std::max(tokens.size(), expected_records) + kFirstRoom);
+    const std::size_t known =
+        tokens.size() > expected_records ? tokens.size() : expected_records;
+    out_.records.reserve(known + kFirstRoom);
     out_.text.reserve(kFirstRoom * 4);
     write_level(tokens);
     tokens = TokenList();
     // Each pending entry is a group record whose children are written next;
     // the queue makes the layout breadth-first and keeps the stack flat.
     for (std::size_t next = 0; next < pending_.size(); ++next) {
-      const std::size_t parent = pending_[next].first;
-      GroupToken group = std::move(pending_[next].second);
+      const std::size_t parent = pending_records_[next];
+      GroupToken group = std::move(*pending_[next].group());
       // Contents that this group alone holds are taken apart and released
       // with it; shared ones are only read.
       if (TokenList* unshared = group.unshared_stream()) {
@@ -121,11 +122,11 @@ class StreamEncoder {
       // A group that still has its handle is unchanged: it goes back whole,
       // by reference, and its contents are never looked at.
       if (group->host_ref() != 0) continue;
-      const std::size_t record = out_.records.size() - 1;
+      pending_records_.push_back(out_.records.size() - 1);
       if constexpr (std::is_const_v<List>) {
-        pending_.emplace_back(record, *group);
+        pending_.push_back(TokenItem(*group));
       } else {
-        pending_.emplace_back(record, std::move(*group));
+        pending_.push_back(TokenItem(std::move(*group)));
       }
     }
   }
@@ -184,7 +185,10 @@ class StreamEncoder {
 
   static constexpr std::size_t kFirstRoom = 64;
   EncodedStream out_;
-  std::vector<std::pair<std::size_t, GroupToken>> pending_;
+  // The groups whose children are still to be written, and the index of each
+  // one's record.
+  std::vector<TokenItem> pending_;
+  std::vector<std::size_t> pending_records_;
 };
 
 }  // namespace

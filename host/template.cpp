@@ -63,16 +63,17 @@ bool is_word(std::string_view text) {
 // the groups around it and the names of the holes seen so far.
 class Reader {
  public:
-  Reader(TokenList& out, SourceSpan span, std::string_view text, std::span<Fill> fills)
-      : current_(&out), span_(span), text_(text), fills_(fills) {
-    if (fills.size() > kMaxHoles) malformed(text, 0, "too many fills");
+  Reader(TokenList& out, SourceSpan span, std::string_view text, Fill* fills,
+         std::size_t fill_count)
+      : current_(&out), span_(span), text_(text), fills_(fills), fill_count_(fill_count) {
+    if (fill_count > kMaxHoles) malformed(text, 0, "too many fills");
   }
 
   void read() {
     std::size_t at = 0;
     while (at < text_.size()) at = read_at(at);
     if (depth_ > 0) malformed(text_, text_.size(), "unclosed group");
-    if (names_ != fills_.size()) malformed(text_, text_.size(), "not one fill per hole");
+    if (names_ != fill_count_) malformed(text_, text_.size(), "not one fill per hole");
   }
 
  private:
@@ -138,7 +139,7 @@ class Reader {
     for (std::size_t i = 0; i < names_; ++i) {
       if (text_.substr(names_at_[i].begin, names_at_[i].size) == name) return i;
     }
-    if (names_ == fills_.size()) malformed(text_, begin, "more holes than fills");
+    if (names_ == fill_count_) malformed(text_, begin, "more holes than fills");
     names_at_[names_] = Name{begin, name.size()};
     return names_++;
   }
@@ -152,7 +153,8 @@ class Reader {
   TokenList* current_;
   SourceSpan span_;
   std::string_view text_;
-  std::span<Fill> fills_;
+  Fill* fills_;
+  std::size_t fill_count_;
   // Written before they are read, up to depth_ and names_.
   std::array<TokenList*, kMaxDepth> parents_;
   std::array<char, kMaxDepth> closers_;
@@ -183,9 +185,9 @@ void Fill::append_to(TokenList& out, SourceSpan span) {
   raise_panic("a moved token list fills one hole only");
 }
 
-void append_template(TokenList& out, SourceSpan span, std::string_view text,
-                     std::span<Fill> fills) {
-  Reader(out, span, text, fills).read();
+void append_template(TokenList& out, SourceSpan span, std::string_view text, Fill* fills,
+                     std::size_t fill_count) {
+  Reader(out, span, text, fills, fill_count).read();
 }
 
 }  // namespace qm

@@ -10,9 +10,8 @@
 // the macro's input: it panics.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -58,13 +57,17 @@ class Fill {
 // `span`. The holes take the fills in the order in which their names first
 // appear; a name written again takes the same fill again. There must be
 // exactly as many fills as names.
-void append_template(TokenList& out, SourceSpan span, std::string_view text,
-                     std::span<Fill> fills);
+void append_template(TokenList& out, SourceSpan span, std::string_view text, Fill* fills,
+                     std::size_t fill_count);
 
 template <class... Fills>
 void append_quote_at(TokenList& out, SourceSpan span, std::string_view text, Fills&&... fills) {
-  std::array<Fill, sizeof...(Fills)> all{Fill(std::forward<Fills>(fills))...};
-  append_template(out, span, text, all);
+  if constexpr (sizeof...(Fills) == 0) {
+    append_template(out, span, text, nullptr, 0);
+  } else {
+    Fill all[] = {Fill(std::forward<Fills>(fills))...};
+    append_template(out, span, text, all, sizeof...(Fills));
+  }
 }
 
 template <class... Fills>

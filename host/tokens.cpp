@@ -209,7 +209,7 @@ void TokenList::release_nested() {
   }
 }
 
-void TokenList::append(std::span<const TokenItem> trees) {
+void TokenList::append(TokenRun trees) {
   items_.insert(items_.end(), trees.begin(), trees.end());
 }
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -263,6 +262,27 @@ inline void TokenItem::destroy() noexcept {
 // The span of one token tree (a group gives its whole span).
 SourceSpan token_span(const TokenItem& token);
 
+// Consecutive token trees of a list that outlives the run.
+class TokenRun {
+ public:
+  TokenRun() = default;
+  TokenRun(const TokenItem* first, std::size_t size) : first_(first), size_(size) {}
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  const TokenItem& operator[](std::size_t i) const { return first_[i]; }
+  const TokenItem& front() const { return first_[0]; }
+  const TokenItem& back() const { return first_[size_ - 1]; }
+  const TokenItem* begin() const { return first_; }
+  const TokenItem* end() const { return first_ + size_; }
+  // The `size` trees from `start` on.
+  TokenRun sub(std::size_t start, std::size_t size) const { return {first_ + start, size}; }
+
+ private:
+  const TokenItem* first_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // An owned sequence of token trees. Copies share unchanged group contents, so a
 // copy costs one step per top-level tree. Destruction is iterative, so nesting
 // depth never reaches the stack.
@@ -300,8 +320,8 @@ class TokenList {
     make_room();
     items_.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...);
   }
-  void append(const TokenList& other) { append(std::span<const TokenItem>(other.items_)); }
-  void append(std::span<const TokenItem> trees);
+  void append(const TokenList& other) { append(TokenRun(other.items_.data(), other.size())); }
+  void append(TokenRun trees);
   void append(TokenList&& other);
   void reserve(std::size_t n) { items_.reserve(n); }
   void clear();

@@ -17,7 +17,7 @@ bool peek_inner_attribute(const Cursor& cursor) {
 
 // `unsafe(path ...)`: kept as a list whose path is the `unsafe` keyword.
 void read_unsafe_wrapper(Cursor& cursor, Attribute& attribute) {
-  attribute.path.segments.push_back(PathSegment{*cursor.peek_ident(), std::nullopt});
+  attribute.path.segments.push_back(PathSegment{*cursor.peek_ident(), TokenList{}});
   cursor.next();
   attribute.form = AttrContentForm::List;
   attribute.list = *cursor.peek_group();

@@ -1,7 +1,5 @@
 #include "cursor.h"
 
-#include <algorithm>
-
 namespace qm {
 
 Cursor::Cursor(const TokenList& tokens, SourceSpan end_span, int* depth)
@@ -15,7 +13,7 @@ void Cursor::settle_frames() {
     if (frame.at_end()) {
       if (frames_.empty()) return;
       frames_.pop_back();
-      entered_ = std::min(entered_, frames_.size());
+      if (entered_ > frames_.size()) entered_ = frames_.size();
       ++top().pos;  // past the group just left
       continue;
     }
@@ -31,27 +29,22 @@ void Cursor::settle_frames() {
   }
 }
 
-std::optional<Cursor> Cursor::moved_on(std::size_t ahead) const {
+Cursor Cursor::moved_on(std::size_t ahead) const {
   Cursor probe(*this);
-  for (std::size_t i = 0; i < ahead; ++i) {
-    if (probe.is_at_end()) return std::nullopt;
-    probe.next();
-  }
+  for (std::size_t i = 0; i < ahead && !probe.is_at_end(); ++i) probe.next();
   return probe;
 }
 
 const TokenItem* Cursor::peek_across(std::size_t ahead) const {
-  const std::optional<Cursor> probe = moved_on(ahead);
   // The token lives in the lists, not in the probe.
-  return probe ? probe->peek() : nullptr;
+  return moved_on(ahead).peek();
 }
 
 bool Cursor::peek_op(std::string_view op, std::size_t ahead) const {
   if (op.empty() || !peek_punct_char(op[0], ahead)) return false;
   const std::size_t start = index_ahead(ahead);
   if (start == kNoIndex) {
-    const std::optional<Cursor> probe = moved_on(ahead);
-    return probe && probe->peek_op(op);
+    return moved_on(ahead).peek_op(op);
   }
   const TokenList& list = *top().list;
   for (std::size_t i = 0; i < op.size(); ++i) {
@@ -76,8 +69,10 @@ const GroupToken* Cursor::peek_invisible() const {
 
 bool Cursor::is_inside(const GroupToken& group) const {
   const TokenList* contents = &group.stream();
-  return std::any_of(frames_.begin(), frames_.end(),
-                     [contents](const Frame& frame) { return frame.list == contents; });
+  for (const Frame& frame : frames_) {
+    if (frame.list == contents) return true;
+  }
+  return false;
 }
 
 TokenItem Cursor::take_token_tree() {
@@ -90,11 +85,11 @@ TokenItem Cursor::take_token_tree() {
   return tree;
 }
 
-std::span<const TokenItem> Cursor::take_rest_of_group() {
+TokenRun Cursor::take_rest_of_group() {
   frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(entered_), frames_.end());
   Frame& frame = top();
-  const std::span<const TokenItem> rest = std::span<const TokenItem>(frame.list->items()).subspan(
-      std::min(frame.pos, frame.list->size()));
+  const std::size_t start = frame.pos < frame.list->size() ? frame.pos : frame.list->size();
+  const TokenRun rest(frame.list->items().data() + start, frame.list->size() - start);
   frame.pos = frame.list->size();
   settle();
   return rest;
@@ -122,7 +117,7 @@ Cursor::Mark Cursor::position() const {
 namespace {
 
 void append_range(TokenList& out, const TokenList& list, std::size_t begin, std::size_t end) {
-  end = std::min(end, list.size());
+  if (end > list.size()) end = list.size();
   for (std::size_t i = begin; i < end; ++i) out.push_back(list[i]);
 }
 
@@ -151,22 +146,23 @@ TokenList Cursor::taken_since(const Mark& from) const {
     return level == 0 ? base_.list : frames_[level - 1].list;
   };
   std::size_t split = 0;
-  while (split + 1 < std::min(here_levels, there_levels) && there(split) == here(split)) ++split;
+  const std::size_t levels = here_levels < there_levels ? here_levels : there_levels;
+  while (split + 1 < levels && there(split) == here(split)) ++split;
   const TokenList& shared = *here_list(split);
   if (there(split) > here(split)) return out;
 
-  // The mark's groups below the split, outermost first.
-  std::vector<const TokenList*> left;
+  // The mark's groups below the split, outermost first, each with where the
+  // rest of it begins.
+  std::vector<Frame> left;
   const TokenList* list = &shared;
   for (std::size_t level = split; level + 1 < there_levels; ++level) {
     if (there(level) >= list->size() || !is_invisible((*list)[there(level)])) return out;
     list = &as_group((*list)[there(level)])->stream();
-    left.push_back(list);
+    const std::size_t begin = level + 2 == there_levels ? there(level + 1) : there(level + 1) + 1;
+    left.push_back(Frame{list, begin});
   }
   for (std::size_t i = left.size(); i-- > 0;) {
-    const std::size_t level = split + 1 + i;
-    const std::size_t begin = level + 1 == there_levels ? there(level) : there(level) + 1;
-    append_range(out, *left[i], begin, left[i]->size());
+    append_range(out, *left[i].list, left[i].pos, left[i].list->size());
   }
   const std::size_t begin = there_levels > split + 1 ? there(split) + 1 : there(split);
   append_range(out, shared, begin, here(split));

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,7 +123,7 @@ class Cursor {
   TokenItem take_token_tree();
   // Consumes, as they are, the trees left in the innermost group that the
   // cursor has entered (the cursor's own list when it has entered none).
-  std::span<const TokenItem> take_rest_of_group();
+  TokenRun take_rest_of_group();
 
   // The span of the next token, or the end span.
   SourceSpan span_here() const;
@@ -180,8 +179,8 @@ class Cursor {
   }
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
   // A copy moved on by `ahead` tokens, for a lookahead across the edge of an
-  // invisible group; none when the end comes first.
-  std::optional<Cursor> moved_on(std::size_t ahead) const;
+  // invisible group; at the end when the end comes first.
+  Cursor moved_on(std::size_t ahead) const;
   const TokenItem* peek_across(std::size_t ahead) const;
 
   Frame base_;

@@ -1,6 +1,5 @@
 #include "identifier.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,8 +17,6 @@ constexpr std::array<std::string_view, 51> kKeywords = {
     "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof", "unsafe",
     "unsized",  "use",      "virtual", "where",    "while", "yield",
 };
-
-static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
 
 // Every keyword fits in eight bytes, so a word is looked up as one number: its
 // bytes in order, zero-padded. Words of up to eight bytes with the same number
@@ -42,18 +39,33 @@ constexpr std::array<std::uint64_t, kKeywords.size()> kPackedKeywords = [] {
   return out;
 }();
 
-static_assert(std::is_sorted(kPackedKeywords.begin(), kPackedKeywords.end()));
-static_assert(std::all_of(kKeywords.begin(), kKeywords.end(),
-                          [](std::string_view word) { return word.size() <= kLongestKeyword; }));
+// Each keyword fits, and the numbers are strictly ascending (so are the words).
+static_assert([] {
+  for (std::size_t i = 0; i < kKeywords.size(); ++i) {
+    if (kKeywords[i].size() > kLongestKeyword) return false;
+    if (i > 0 && kPackedKeywords[i - 1] >= kPackedKeywords[i]) return false;
+  }
+  return true;
+}());
 
 }  // namespace
 
 bool is_keyword(std::string_view word) {
   if (word.size() < 2 || word.size() > kLongestKeyword) return false;
   const std::uint64_t key = packed(word);
-  const auto* found = std::lower_bound(kPackedKeywords.begin(), kPackedKeywords.end(), key);
-  if (found == kPackedKeywords.end() || *found != key) return false;
-  return kKeywords[static_cast<std::size_t>(found - kPackedKeywords.begin())].size() == word.size();
+  // Binary search for `key` among kPackedKeywords[low, high).
+  std::size_t low = 0;
+  std::size_t high = kPackedKeywords.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (kPackedKeywords[middle] == key) return kKeywords[middle].size() == word.size();
+    if (kPackedKeywords[middle] < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return false;
 }
 
 bool is_plain_identifier(const IdentToken& ident) {

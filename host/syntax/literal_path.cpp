@@ -53,12 +53,6 @@ class PathTokenReader {
   }
 
  private:
-  // A group being read: the list it interrupts, and its delimiter.
-  struct Open {
-    TokenList outer;
-    GroupDelimiter delimiter;
-  };
-
   SyntaxError refused(const char* what) const {
     return error_at_span(span_, std::string(what) + " at byte " + std::to_string(pos_));
   }
@@ -78,7 +72,8 @@ class PathTokenReader {
     const char c = text_[pos_];
     if (c == '/' && (at(pos_ + 1, '/') || at(pos_ + 1, '*'))) return false;  // a comment
     if (const auto delimiter = opening_delimiter(c)) {
-      open_.push_back(Open{std::move(tokens_), *delimiter});
+      tokens_.emplace<GroupToken>(*delimiter, TokenList{}, span_);
+      open_.push_back(std::move(tokens_));
       tokens_ = TokenList{};
       ++pos_;
       return true;
@@ -96,11 +91,11 @@ class PathTokenReader {
   }
 
   bool close(GroupDelimiter delimiter) {
-    if (open_.empty() || open_.back().delimiter != delimiter) return false;
+    if (open_.empty() || open_.back().back().group()->delimiter() != delimiter) return false;
     TokenList inner = std::move(tokens_);
-    tokens_ = std::move(open_.back().outer);
+    tokens_ = std::move(open_.back());
     open_.pop_back();
-    tokens_.emplace<GroupToken>(delimiter, std::move(inner), span_);
+    tokens_.back().group()->set_stream(std::move(inner));
     ++pos_;
     return true;
   }
@@ -157,7 +152,9 @@ class PathTokenReader {
   const HostServices& host_;
   std::size_t pos_ = 0;
   TokenList tokens_;
-  std::vector<Open> open_;
+  // The lists that the groups being read interrupt, outermost first; each
+  // ends with its group, empty until it closes.
+  std::vector<TokenList> open_;
 };
 
 }  // namespace

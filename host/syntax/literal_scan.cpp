@@ -1,6 +1,5 @@
 #include "literal_scan.h"
 
-#include <algorithm>
 
 #include "../token_chars.h"
 #include "../utf8.h"
@@ -261,7 +260,9 @@ NumberScan scan_number(std::string_view text, std::size_t begin, WordEnd word_en
   } else {
     scan.digits_begin = begin;
   }
-  std::size_t pos = skip_digits(text, std::max(begin + 1, scan.digits_begin), scan.radix == 16);
+  // A digit is at `begin` unless a radix prefix stands there.
+  std::size_t pos = skip_digits(text, scan.radix == 10 ? begin + 1 : scan.digits_begin,
+                                scan.radix == 16);
   scan.digits_end = pos;
   const bool any = has_digit(text.substr(scan.digits_begin, pos - scan.digits_begin));
   bool empty_exponent = false;

@@ -20,7 +20,7 @@ Result<PathSummary> read_path_into(Cursor& cursor, PathStyle style, Path* out) {
     if (ident == nullptr || !is_path_segment_identifier(*ident, style != PathStyle::Module)) {
       return expected_identifier(cursor);
     }
-    if (out != nullptr) out->segments.push_back(PathSegment{*ident, std::nullopt});
+    if (out != nullptr) out->segments.push_back(PathSegment{*ident, TokenList{}});
     cursor.next();
     ++summary.segments;
     if (peek_generic_args(cursor, style)) {
@@ -61,7 +61,7 @@ void print_path(const Path& path, TokenList& out) {
       }
     }
     out.push_back(segment.ident);
-    if (segment.args.has_value()) out.append(*segment.args);
+    out.append(segment.args);
   }
 }
 
@@ -78,7 +78,7 @@ TokenList optional_path_into_tokens(const std::optional<Path>& path) {
 const IdentToken* path_single_ident(const Path& path) {
   if (!path.leading_sep.empty() || path.segments.size() != 1) return nullptr;
   const PathSegment& segment = path.segments.front();
-  return segment.args.has_value() ? nullptr : &segment.ident;
+  return segment.args.empty() ? &segment.ident : nullptr;
 }
 
 }  // namespace qm

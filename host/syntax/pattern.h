@@ -56,13 +56,13 @@ struct PatternParts {
   // (delimiter and spans; its contents are printed from the subpatterns).
   std::optional<GroupToken> group;
   // The separators between (and after) elements or fields: `,` or `|`.
-  std::vector<PunctToken> puncts;
+  TokenList puncts;
   // Struct.
   std::vector<FieldPattern> fields;
   TokenList rest;  // Struct: `..` with its attributes, empty when absent
   // Invisible groups that the pattern was read from (as a macro's `$p:pat`
   // arrives), innermost first; printing writes them back around the pattern.
-  std::vector<GroupToken> invisible;
+  TokenList invisible;
 };
 
 struct Pattern {

@@ -177,10 +177,10 @@ void print_wrapped(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out
   print_kind(pattern, parts, edit, wrapped);
   for (std::size_t i = 0; i + 1 < invisible.size(); ++i) {
     TokenList outer;
-    emit_group(invisible[i], std::move(wrapped), outer);
+    emit_group(*invisible[i].group(), std::move(wrapped), outer);
     wrapped = std::move(outer);
   }
-  emit_group(invisible.back(), std::move(wrapped), out);
+  emit_group(*invisible.back().group(), std::move(wrapped), out);
 }
 
 template <typename Node>

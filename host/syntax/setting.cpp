@@ -15,7 +15,7 @@ Result<Path> read_name_path(Cursor& cursor) {
   for (;;) {
     const IdentToken* ident = cursor.peek_ident();
     if (ident == nullptr) return cursor.error_here("expected identifier");
-    path.segments.push_back(PathSegment{*ident, std::nullopt});
+    path.segments.push_back(PathSegment{*ident, TokenList{}});
     cursor.next();
     if (!cursor.peek_op("::")) return path;
     TokenList separator;

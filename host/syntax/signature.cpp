@@ -73,7 +73,7 @@ void print_signature(const Signature& signature, TokenList& out) {
   out.append(signature.generics.tokens);
   out.push_back(signature.params);
   out.append(signature.arrow);
-  if (signature.output.has_value()) print_type(*signature.output, out);
+  print_type(signature.output, out);
   out.append(signature.where_clause.tokens);
 }
 

@@ -19,7 +19,7 @@ struct Signature {
   GroupToken params;                   // the parameter list as read
   std::size_t param_count = 0;         // receiver, parameters and variadic
   TokenList arrow;                     // `->`, empty without a return type
-  std::optional<Type> output;
+  Type output;                         // empty without a return type
   WhereClause where_clause;
 };
 

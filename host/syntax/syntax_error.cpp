@@ -4,6 +4,11 @@
 
 namespace qm {
 
+// Out of line, so that the growth of the message list is compiled once.
+SyntaxError::SyntaxError(std::string message, SourceSpan start, SourceSpan end) {
+  messages_.push_back({std::move(message), start, end});
+}
+
 SyntaxError error_at_span(SourceSpan span, std::string message) {
   return SyntaxError(std::move(message), span, span);
 }

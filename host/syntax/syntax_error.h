@@ -16,9 +16,7 @@ struct ErrorMessage {
 
 class SyntaxError {
  public:
-  SyntaxError(std::string message, SourceSpan start, SourceSpan end) {
-    messages_.push_back({std::move(message), start, end});
-  }
+  SyntaxError(std::string message, SourceSpan start, SourceSpan end);
   const std::vector<ErrorMessage>& messages() const { return messages_; }
   // The first message's text (what the error "prints as").
   const std::string& message() const { return messages_.front().text; }

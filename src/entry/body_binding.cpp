@@ -16,8 +16,8 @@ TokenList body_binding(const EntryFn& input, bool for_tests, const TokenList& cr
   if (!for_tests) return out;
 
   TokenList output = new_token_list();
-  if (input.signature.output) {
-    print_type(*input.signature.output, output);
+  if (!input.signature.output.tokens.empty()) {
+    print_type(input.signature.output, output);
   } else {
     output = quote_at(site, "()");
   }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "../../host/syntax/path.h"
 
@@ -25,9 +24,10 @@ struct EntryConfig {
 // The configuration used after an error: current-thread, nothing else.
 EntryConfig recovery_config();
 
-// A flavor or behaviour, or the message that says why the text names none.
-std::variant<Flavor, std::string> parse_flavor(std::string_view text);
-std::variant<PanicBehavior, std::string> parse_panic_behavior(std::string_view text);
+// The flavor or behaviour that `text` names, or the error at `span` that says
+// why it names none.
+Result<Flavor> parse_flavor(std::string_view text, SourceSpan span);
+Result<PanicBehavior> parse_panic_behavior(std::string_view text, SourceSpan span);
 // `crate_path :: runtime :: UnhandledPanic :: Ignore` (or `ShutdownRuntime`).
 TokenList panic_behavior_tokens(PanicBehavior behavior, const TokenList& crate_path);
 

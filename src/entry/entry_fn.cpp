@@ -12,22 +12,24 @@ namespace {
 // `$s:stmt` is one tree). A statement-ending `;` is alone with the span it
 // was read with: the input's own token when it is that already, so `as_read`
 // stays true while the statements are exactly the trees read.
-void split_statements(std::span<const TokenItem> trees, std::vector<Statement>& statements,
+void split_statements(TokenRun trees, std::vector<Statement>& statements,
                       bool& as_read) {
   std::size_t start = 0;
   for (std::size_t here = 0; here < trees.size(); ++here) {
     const PunctToken* semicolon = as_punct(trees[here]);
     if (semicolon == nullptr || semicolon->ch() != ';') continue;
     if (semicolon->host_ref() != 0 && !semicolon->is_joint()) {
-      statements.push_back(Statement{trees.subspan(start, here + 1 - start), std::nullopt});
+      statements.push_back(Statement{trees.sub(start, here + 1 - start), std::nullopt});
     } else {
       as_read = false;
-      statements.push_back(Statement{trees.subspan(start, here - start),
+      statements.push_back(Statement{trees.sub(start, here - start),
                                      PunctToken(';', Spacing::Alone, semicolon->span())});
     }
     start = here + 1;
   }
-  if (start < trees.size()) statements.push_back(Statement{trees.subspan(start), std::nullopt});
+  if (start < trees.size()) {
+    statements.push_back(Statement{trees.sub(start, trees.size() - start), std::nullopt});
+  }
 }
 
 // The body after its inner attributes. Should they end inside an invisible

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "../../host/syntax/attribute.h"
@@ -21,7 +20,7 @@ struct Brace {
 // follows, or no compiler token). Views into the body's own contents, which
 // the EntryFn keeps alive.
 struct Statement {
-  std::span<const TokenItem> trees;
+  TokenRun trees;
   std::optional<PunctToken> end;
 
   SourceSpan first_span() const { return trees.empty() ? end->span() : token_span(trees.front()); }
@@ -61,7 +60,7 @@ struct EntryFn {
 // A read-only view of an EntryFn's body; must not outlive it.
 struct EntryFnBody {
   Brace brace;
-  std::span<const Statement> statements;
+  const std::vector<Statement>& statements;
   const GroupToken* unchanged = nullptr;
 };
 
@@ -81,7 +80,7 @@ class EntryFnAttrs {
 inline EntryFnAttrs entry_fn_attrs(const EntryFn& fn) { return EntryFnAttrs(fn); }
 
 inline EntryFnBody entry_fn_body(const EntryFn& fn) {
-  return EntryFnBody{fn.brace, std::span<const Statement>(fn.statements),
+  return EntryFnBody{fn.brace, fn.statements,
                      fn.unchanged_body ? &*fn.unchanged_body : nullptr};
 }
 // Appends one brace group, with the body's span, holding every statement.

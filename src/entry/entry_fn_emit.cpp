@@ -12,7 +12,7 @@ void emit_in_braces(const Brace& brace, TokenList inner, TokenList& out) {
   append_group_at(out, GroupDelimiter::Brace, std::move(inner), brace.span);
 }
 
-TokenList emit_statements(std::span<const Statement> statements) {
+TokenList emit_statements(const std::vector<Statement>& statements) {
   std::size_t size = 0;
   for (const Statement& statement : statements) size += statement.trees.size() + 1;
   TokenList inner = new_token_list();

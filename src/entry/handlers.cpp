@@ -2,7 +2,6 @@
 // error it reports, and what comes back in each case.
 #include "handlers.h"
 
-#include <optional>
 #include <utility>
 
 #include "../../host/syntax/setting.h"
@@ -17,18 +16,18 @@ namespace qm::entry {
 namespace {
 
 // The family check: an error that ends the expansion before the settings are
-// read, or none.
-using FamilyCheck = std::optional<SyntaxError> (*)(const EntryFn&);
+// read, or success.
+using FamilyCheck = Status (*)(const EntryFn&);
 
-std::optional<SyntaxError> check_main_family(const EntryFn& fn) {
+Status check_main_family(const EntryFn& fn) {
   const Signature& signature = fn.signature;
   if (signature.ident.equals("main") && !is_parameter_list_empty(signature)) {
     return error_at_span(signature.ident.span(), "the main function cannot accept arguments");
   }
-  return std::nullopt;
+  return success();
 }
 
-std::optional<SyntaxError> check_test_family(const EntryFn& fn) {
+Status check_test_family(const EntryFn& fn) {
   auto attrs = entry_fn_attrs(fn);
   while (const Attribute* attribute = attrs.next()) {
     if (!looks_like_test_attr(*attribute)) continue;
@@ -37,7 +36,7 @@ std::optional<SyntaxError> check_test_family(const EntryFn& fn) {
         "test attributes",
         attribute->pound.span(), attribute->bracket.span());
   }
-  return std::nullopt;
+  return success();
 }
 
 Result<EntryConfig> read_config(const EntryFn& fn, const TokenList& args, bool for_tests,
@@ -52,9 +51,9 @@ TokenList expand(TokenList args, TokenList item, bool for_tests, bool multi_thre
   if (!parsed.ok()) return append_compile_error(std::move(item), std::move(parsed).error());
   EntryFn fn = std::move(parsed).value();
 
-  if (std::optional<SyntaxError> error = family_check(fn)) {
+  if (Status checked = family_check(fn); !checked.ok()) {
     return append_compile_error(generate_entry(std::move(fn), for_tests, recovery_config()),
-                                std::move(*error));
+                                std::move(checked).error());
   }
   auto config = read_config(fn, args, for_tests, multi_thread_enabled, host);
   if (!config.ok()) {

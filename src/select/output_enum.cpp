@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "../../host/builder.h"
 #include "../../host/panic.h"
@@ -37,15 +36,13 @@ HostTokenList expand_declare_output_enum(HostTokenList input) {
   const auto branches = static_cast<std::uint64_t>(first->stream().size());
   const std::string_view mask = mask_type_for(branches);
 
-  std::vector<IdentToken> idents;
-  idents.reserve(static_cast<std::size_t>(branches));
-  for (std::uint64_t k = 0; k < branches; ++k) idents.push_back(branch_ident(k));
   release_host_token_list(std::move(input));
 
   const SourceSpan site = call_site_span();
   TokenList params;
   TokenList variants;
-  for (const IdentToken& ident : idents) {
+  for (std::uint64_t k = 0; k < branches; ++k) {
+    const IdentToken ident = branch_ident(k);
     append_quote_at(params, site, params.empty() ? "$branch" : ", $branch", ident);
     append_quote_at(variants, site, "$branch($branch),", ident);
   }

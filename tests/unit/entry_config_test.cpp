@@ -15,6 +15,18 @@ using testing::expect_rows;
 using testing::kCallSite;
 using testing::kOwn;
 
+// Where a parser's error points: the value's span it was given.
+constexpr SourceSpan kSpan{7};
+
+// The value a parser returns, or the text of its error (which must be at kSpan).
+template <class T>
+std::variant<T, std::string> value_or_message(Result<T> result) {
+  if (result.ok()) return std::move(result).value();
+  const ErrorMessage& first = result.error().messages().front();
+  EXPECT_TRUE(first.start == kSpan && first.end == kSpan);
+  return first.text;
+}
+
 std::string no_such_flavor(const std::string& value) {
   return "No such runtime flavor `" + value +
          "`. The runtime flavors are `current_thread`, `local`, and `multi_thread`.";
@@ -42,7 +54,7 @@ TEST(EntryConfigFlavor, NamesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_flavor(c.text), c.expected);
+    EXPECT_EQ(value_or_message(parse_flavor(c.text, kSpan)), c.expected);
   }
 }
 
@@ -64,7 +76,7 @@ TEST(EntryConfigPanicBehavior, NamesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_panic_behavior(c.text), c.expected);
+    EXPECT_EQ(value_or_message(parse_panic_behavior(c.text, kSpan)), c.expected);
   }
 }
 

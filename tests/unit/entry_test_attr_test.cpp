@@ -61,8 +61,11 @@ TEST(EntryTestAttr, RecognisesPlainAndPreludeTestAttributes) {
 
 // Attribute paths are simple paths, so generic arguments are made by hand here.
 PathSegment segment(std::string text, bool with_args) {
-  PathSegment result{IdentToken(std::move(text), false, SourceSpan{}), std::nullopt};
-  if (with_args) result.args = TokenList{};
+  PathSegment result{IdentToken(std::move(text), false, SourceSpan{}), TokenList{}};
+  if (with_args) {
+    result.args.push_back(PunctToken('<', Spacing::Alone, SourceSpan{}));
+    result.args.push_back(PunctToken('>', Spacing::Alone, SourceSpan{}));
+  }
   return result;
 }
 

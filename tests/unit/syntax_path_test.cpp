@@ -58,16 +58,16 @@ TEST(SyntaxPath, KeepsLeadingSeparatorSegmentsAndArguments) {
   EXPECT_EQ(path_segment_at(path, 0).ident.text(), "a");
   EXPECT_TRUE(has_no_generic_args(path_segment_at(path, 0)));
   ASSERT_FALSE(has_no_generic_args(path_segment_at(path, 1)));
-  EXPECT_EQ(print_tokens(*path_segment_at(path, 1).args), "< T , 'x >");
+  EXPECT_EQ(print_tokens(path_segment_at(path, 1).args), "< T , 'x >");
   EXPECT_TRUE(has_no_generic_args(path_segment_at(path, 2)));
 
   // The turbofish keeps its `::` in the arguments; the parenthesized form its
   // arrow and return type.
   const Path turbofish = parse_path(sources, "a::<T>::b", PathStyle::Expression);
   ASSERT_EQ(count_path_segments(turbofish), 2u);
-  EXPECT_EQ(print_tokens(*turbofish.segments[0].args), "::< T >");
+  EXPECT_EQ(print_tokens(turbofish.segments[0].args), "::< T >");
   const Path function = parse_path(sources, "Fn(u8) -> u8", PathStyle::Type);
-  EXPECT_EQ(print_tokens(*function.segments[0].args), "( u8 ) -> u8");
+  EXPECT_EQ(print_tokens(function.segments[0].args), "( u8 ) -> u8");
 
   const Path raw = parse_path(sources, "r#type", PathStyle::Module);
   EXPECT_TRUE(raw.segments[0].ident.is_raw());
@@ -112,8 +112,8 @@ TEST(SyntaxPath, SingleIdentifierAndPrinting) {
 
   // A path put together from its segments alone gets `::` at each segment.
   Path made;
-  made.segments.push_back(PathSegment{make_ident("a", SourceSpan{}), std::nullopt});
-  made.segments.push_back(PathSegment{make_ident("b", SourceSpan{}), std::nullopt});
+  made.segments.push_back(PathSegment{make_ident("a", SourceSpan{}), TokenList{}});
+  made.segments.push_back(PathSegment{make_ident("b", SourceSpan{}), TokenList{}});
   EXPECT_EQ(print_tokens(path_into_tokens(made)), "a :: b");
 }
 

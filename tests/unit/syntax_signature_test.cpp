@@ -99,7 +99,7 @@ TEST(SyntaxSignature, KeepsEachPart) {
     EXPECT_EQ(print_tokens(signature.generics.tokens), c.generics) << c.source;
     EXPECT_EQ(signature.param_count, c.params) << c.source;
     EXPECT_EQ(is_parameter_list_empty(signature), c.params == 0) << c.source;
-    EXPECT_EQ(signature.output.has_value() ? print_tokens(signature.output->tokens) : "", c.output) << c.source;
+    EXPECT_EQ(print_tokens(signature.output.tokens), c.output) << c.source;
     EXPECT_EQ(print_tokens(signature.arrow), c.output.empty() ? "" : "->") << c.source;
     EXPECT_EQ(print_tokens(signature.where_clause.tokens), c.where_clause) << c.source;
   }
