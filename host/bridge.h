@@ -116,8 +116,8 @@ enum qm_status { QM_STATUS_TOKENS = 0, QM_STATUS_PANIC = 1 };
 
 typedef struct qm_result {
   uint32_t status;
-  qm_stream stream;      /* QM_STATUS_TOKENS: the output, every level */
-  const char *message;   /* QM_STATUS_PANIC: the panic message, UTF-8 */
+  qm_stream stream;    /* QM_STATUS_TOKENS: the output, every level */
+  const char *message; /* QM_STATUS_PANIC: the panic message, UTF-8 */
   size_t message_len;
 } qm_result;
 

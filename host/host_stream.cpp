@@ -60,8 +60,7 @@ TokenItem decode_record(const qm_stream& stream, const qm_record& record,
       if (text.empty()) malformed("a literal has no text");
       return LiteralToken(std::string(text), span, record.handle);
     }
-    default:
-      malformed("unknown token kind");
+    default: malformed("unknown token kind");
   }
 }
 
@@ -78,8 +77,7 @@ class StreamEncoder {
   EncodedStream finish(TokenList tokens, std::size_t expected_records) && {
     // The top level is a lower bound; the room for a little more spares the
     // first few growths of a small output.
-    const std::size_t known =
-        tokens.size() > expected_records ? tokens.size() : expected_records;
+    const std::size_t known = tokens.size() > expected_records ? tokens.size() : expected_records;
     out_.records.reserve(known + kFirstRoom);
     out_.text.reserve(kFirstRoom * 4);
     write_level(tokens);
@@ -156,22 +154,21 @@ class StreamEncoder {
   }
 
   void write(const GroupToken& group) {
-    qm_record& record =
-        push_record(QM_TOKEN_GROUP, delimiter_code(group.delimiter()), group.span(),
-                    group.host_ref());
+    qm_record& record = push_record(QM_TOKEN_GROUP, delimiter_code(group.delimiter()), group.span(),
+                                    group.host_ref());
     record.span_open = group.span_open().index;
     record.span_close = group.span_close().index;
   }
 
   void write(const IdentToken& ident) {
-    qm_record& record = push_record(QM_TOKEN_IDENT, ident.is_raw() ? 1 : 0, ident.span(),
-                                    ident.host_ref());
+    qm_record& record =
+        push_record(QM_TOKEN_IDENT, ident.is_raw() ? 1 : 0, ident.span(), ident.host_ref());
     if (ident.host_ref() == 0) set_text(record, ident.text());
   }
 
   void write(const PunctToken& punct) {
-    qm_record& record = push_record(QM_TOKEN_PUNCT, punct.is_joint() ? 1 : 0, punct.span(),
-                                    punct.host_ref());
+    qm_record& record =
+        push_record(QM_TOKEN_PUNCT, punct.is_joint() ? 1 : 0, punct.span(), punct.host_ref());
     if (punct.host_ref() == 0) {
       const char ch = punct.ch();
       set_text(record, std::string_view(&ch, 1));
@@ -265,30 +262,21 @@ EncodedStream encode_stream(TokenList tokens, std::size_t expected_records) {
 
 std::uint8_t delimiter_code(GroupDelimiter delimiter) {
   switch (delimiter) {
-    case GroupDelimiter::Parenthesis:
-      return QM_DELIM_PARENTHESIS;
-    case GroupDelimiter::Brace:
-      return QM_DELIM_BRACE;
-    case GroupDelimiter::Bracket:
-      return QM_DELIM_BRACKET;
-    case GroupDelimiter::None:
-      break;
+    case GroupDelimiter::Parenthesis: return QM_DELIM_PARENTHESIS;
+    case GroupDelimiter::Brace: return QM_DELIM_BRACE;
+    case GroupDelimiter::Bracket: return QM_DELIM_BRACKET;
+    case GroupDelimiter::None: break;
   }
   return QM_DELIM_NONE;
 }
 
 std::optional<GroupDelimiter> delimiter_from_code(std::uint8_t code) {
   switch (code) {
-    case QM_DELIM_PARENTHESIS:
-      return GroupDelimiter::Parenthesis;
-    case QM_DELIM_BRACE:
-      return GroupDelimiter::Brace;
-    case QM_DELIM_BRACKET:
-      return GroupDelimiter::Bracket;
-    case QM_DELIM_NONE:
-      return GroupDelimiter::None;
-    default:
-      return std::nullopt;
+    case QM_DELIM_PARENTHESIS: return GroupDelimiter::Parenthesis;
+    case QM_DELIM_BRACE: return GroupDelimiter::Brace;
+    case QM_DELIM_BRACKET: return GroupDelimiter::Bracket;
+    case QM_DELIM_NONE: return GroupDelimiter::None;
+    default: return std::nullopt;
   }
 }
 

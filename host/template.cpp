@@ -116,7 +116,7 @@ class Reader {
 
   void open(char c, std::size_t at) {
     if (depth_ == kMaxDepth) malformed(text_, at, "groups nested too deep");
-    const GroupDelimiter delimiter = c == '(' ? GroupDelimiter::Parenthesis
+    const GroupDelimiter delimiter = c == '('   ? GroupDelimiter::Parenthesis
                                      : c == '[' ? GroupDelimiter::Bracket
                                                 : GroupDelimiter::Brace;
     current_->emplace<GroupToken>(delimiter, TokenList{}, span_);

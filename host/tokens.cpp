@@ -17,8 +17,7 @@ struct GroupContents {
   TokenList list;
 };
 
-ContentsRef::ContentsRef(Owned<GroupContents> contents) noexcept
-    : contents_(contents.release()) {}
+ContentsRef::ContentsRef(Owned<GroupContents> contents) noexcept : contents_(contents.release()) {}
 
 ContentsRef::ContentsRef(const ContentsRef& other) noexcept : contents_(other.contents_) {
   if (contents_ != nullptr) ++contents_->references;
@@ -77,8 +76,8 @@ GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan sp
       close_(span),
       contents_(known_contents(std::move(stream))) {}
 
-GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open,
-                       SourceSpan close, const GroupSource* source, std::uint32_t host_ref)
+GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan open, SourceSpan close,
+                       const GroupSource* source, std::uint32_t host_ref)
     : delimiter_(delimiter), span_(span), open_(open), close_(close), host_ref_(host_ref) {
   auto contents = Owned<GroupContents>::make();
   contents->source = source;
@@ -87,8 +86,8 @@ GroupToken::GroupToken(GroupDelimiter delimiter, SourceSpan span, SourceSpan ope
   contents_ = ContentsRef(std::move(contents));
 }
 
-GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span,
-                       SourceSpan open, SourceSpan close, std::uint32_t host_ref)
+GroupToken::GroupToken(GroupDelimiter delimiter, TokenList stream, SourceSpan span, SourceSpan open,
+                       SourceSpan close, std::uint32_t host_ref)
     : delimiter_(delimiter),
       span_(span),
       open_(open),
@@ -108,9 +107,7 @@ const TokenList& GroupToken::stream() const {
   return contents.list;
 }
 
-bool GroupToken::is_opened() const {
-  return contents_.get() == nullptr || contents_.get()->opened;
-}
+bool GroupToken::is_opened() const { return contents_.get() == nullptr || contents_.get()->opened; }
 
 TokenList* GroupToken::unshared_stream() {
   if (!contents_.is_unique() || !contents_.get()->opened) return nullptr;
@@ -209,9 +206,7 @@ void TokenList::release_nested() {
   }
 }
 
-void TokenList::append(TokenRun trees) {
-  items_.insert(items_.end(), trees.begin(), trees.end());
-}
+void TokenList::append(TokenRun trees) { items_.insert(items_.end(), trees.begin(), trees.end()); }
 
 void TokenList::append(TokenList&& other) {
   if (items_.empty()) {

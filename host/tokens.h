@@ -56,7 +56,10 @@ class IdentToken {
   // True when the printed text equals `word` (so `r#main` never equals "main").
   bool equals(std::string_view word) const { return !raw_ && text_ == word; }
   SourceSpan span() const { return span_; }
-  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
+  void set_span(SourceSpan span) {
+    span_ = span;
+    host_ref_ = 0;
+  }
   std::uint32_t host_ref() const { return host_ref_; }
 
  private:
@@ -76,8 +79,14 @@ class PunctToken {
   Spacing spacing() const { return spacing_; }
   bool is_joint() const { return spacing_ == Spacing::Joint; }
   SourceSpan span() const { return span_; }
-  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
-  void set_spacing(Spacing spacing) { spacing_ = spacing; host_ref_ = 0; }
+  void set_span(SourceSpan span) {
+    span_ = span;
+    host_ref_ = 0;
+  }
+  void set_spacing(Spacing spacing) {
+    spacing_ = spacing;
+    host_ref_ = 0;
+  }
   std::uint32_t host_ref() const { return host_ref_; }
 
  private:
@@ -96,7 +105,10 @@ class LiteralToken {
 
   std::string_view text() const { return text_.view(); }
   SourceSpan span() const { return span_; }
-  void set_span(SourceSpan span) { span_ = span; host_ref_ = 0; }
+  void set_span(SourceSpan span) {
+    span_ = span;
+    host_ref_ = 0;
+  }
   std::uint32_t host_ref() const { return host_ref_; }
 
  private:
@@ -112,7 +124,9 @@ class ContentsRef {
   ContentsRef() = default;
   explicit ContentsRef(Owned<GroupContents> contents) noexcept;
   ContentsRef(const ContentsRef& other) noexcept;
-  ContentsRef(ContentsRef&& other) noexcept : contents_(other.contents_) { other.contents_ = nullptr; }
+  ContentsRef(ContentsRef&& other) noexcept : contents_(other.contents_) {
+    other.contents_ = nullptr;
+  }
   ContentsRef& operator=(const ContentsRef& other) noexcept;
   ContentsRef& operator=(ContentsRef&& other) noexcept;
   ~ContentsRef();

@@ -41,10 +41,8 @@ HostTokenList run_entry(std::uint32_t entry, const HostConnection& host, const q
       return to_host_stream(entry::expand_feature_required(entry == QM_ENTRY_TEST_FAIL));
     case QM_ENTRY_SELECT_DECLARE_OUTPUT_ENUM:
       return select::expand_declare_output_enum(host.decode(input));
-    case QM_ENTRY_SELECT_CLEAN_PATTERN:
-      return select::expand_clean_pattern(host.decode(input));
-    default:
-      raise_panic("internal error: unknown macro entry " + std::to_string(entry));
+    case QM_ENTRY_SELECT_CLEAN_PATTERN: return select::expand_clean_pattern(host.decode(input));
+    default: raise_panic("internal error: unknown macro entry " + std::to_string(entry));
   }
 }
 
@@ -58,8 +56,8 @@ void set_panic(OwnedResult& owned, std::string message) {
 }
 
 // Returned when not even the result can be allocated.
-qm_result out_of_memory_result{QM_STATUS_PANIC, {nullptr, 0, nullptr, 0},
-                               "the macro ran out of memory", 27};
+qm_result out_of_memory_result{
+    QM_STATUS_PANIC, {nullptr, 0, nullptr, 0}, "the macro ran out of memory", 27};
 
 }  // namespace
 

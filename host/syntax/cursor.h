@@ -202,7 +202,8 @@ SyntaxError unexpected_token(const Cursor& cursor);
 // Runs `parse(Cursor&) -> Result<T>` over the whole of `tokens`; a token left
 // over fails with the unexpected-token error at the first such token.
 template <class F>
-auto parse_whole_input(const TokenList& tokens, F&& parse) -> decltype(parse(std::declval<Cursor&>())) {
+auto parse_whole_input(const TokenList& tokens, F&& parse)
+    -> decltype(parse(std::declval<Cursor&>())) {
   int depth = 0;
   Cursor cursor(tokens, call_site_span(), &depth);
   auto result = parse(cursor);

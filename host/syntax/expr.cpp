@@ -91,7 +91,7 @@ Status ExprReader::primary(Structs structs) {
       case GroupDelimiter::Parenthesis: return sequence(*group, false);
       case GroupDelimiter::Bracket: return sequence(*group, true);
       case GroupDelimiter::Brace: return success();  // a block; its statements stay unread
-      case GroupDelimiter::None: break;  // taken whole above
+      case GroupDelimiter::None: break;              // taken whole above
     }
     return success();
   }

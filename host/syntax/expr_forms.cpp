@@ -11,7 +11,7 @@ namespace qm::expr_detail {
 namespace {
 
 constexpr std::array<std::string_view, 17> kKeywordForms = {
-    "true", "false", "_",     "if",     "match", "while", "for",      "loop", "unsafe",
+    "true",  "false", "_",    "if",     "match", "while", "for",      "loop", "unsafe",
     "const", "async", "move", "return", "yield", "break", "continue", "let"};
 
 }  // namespace

@@ -71,14 +71,13 @@ Status skim_parenthesized_args(Cursor& cursor) {
 
 bool peek_generic_args(const Cursor& cursor, PathStyle style) {
   switch (style) {
-    case PathStyle::Module:
-      return false;
-    case PathStyle::Expression:
-      return cursor.peek_op("::") && cursor.peek_punct_char('<', 2);
+    case PathStyle::Module: return false;
+    case PathStyle::Expression: return cursor.peek_op("::") && cursor.peek_punct_char('<', 2);
     case PathStyle::Type:
-      if (cursor.peek_punct_char('<') || cursor.peek_delimiter(GroupDelimiter::Parenthesis)) return true;
-      return cursor.peek_op("::") &&
-             (cursor.peek_punct_char('<', 2) || cursor.peek_delimiter(GroupDelimiter::Parenthesis, 2));
+      if (cursor.peek_punct_char('<') || cursor.peek_delimiter(GroupDelimiter::Parenthesis))
+        return true;
+      return cursor.peek_op("::") && (cursor.peek_punct_char('<', 2) ||
+                                      cursor.peek_delimiter(GroupDelimiter::Parenthesis, 2));
   }
   return false;
 }

@@ -106,7 +106,8 @@ Result<Path> read_path_from_string(const LiteralNode& literal, const HostService
   if (parts.kind != LiteralKind::String) return error_at_span(span, "expected a string literal");
   if (!parts.suffix.empty()) return error_at_span(span, "unexpected suffix on a path string");
   QM_TRY(TokenList tokens, read_path_tokens(string_literal_value(literal), span, host));
-  return parse_whole_input(tokens, [](Cursor& cursor) { return read_path(cursor, PathStyle::Type); });
+  return parse_whole_input(tokens,
+                           [](Cursor& cursor) { return read_path(cursor, PathStyle::Type); });
 }
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #include "literal_scan.h"
 
-
 #include "../token_chars.h"
 #include "../utf8.h"
 
@@ -14,7 +13,9 @@ std::optional<LiteralError> fault(Fault kind, std::size_t begin, std::size_t end
   return LiteralError{kind, begin, end};
 }
 
-bool at(std::string_view text, std::size_t pos, char c) { return pos < text.size() && text[pos] == c; }
+bool at(std::string_view text, std::size_t pos, char c) {
+  return pos < text.size() && text[pos] == c;
+}
 
 bool is_decimal_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -66,8 +67,8 @@ std::optional<LiteralError> read_hex_escape(std::string_view body, std::size_t s
 // `\u{...}` from just after the `u`: one to six hex digits, `_` after the
 // first, naming a Unicode scalar value.
 std::optional<LiteralError> read_unicode_escape(std::string_view body, std::size_t start,
-                                                std::size_t pos, QuoteMode mode,
-                                                char32_t& value, std::size_t& end) {
+                                                std::size_t pos, QuoteMode mode, char32_t& value,
+                                                std::size_t& end) {
   if (pos >= body.size() || body[pos] != '{') {
     return fault(Fault::UnicodeEscapeWithoutBrace, start, pos);
   }
@@ -134,8 +135,7 @@ void append_escaped(std::string_view body, std::size_t start, char32_t scalar, s
 }
 
 // A character or byte literal's body: one character or one escape.
-std::optional<LiteralError> read_single(std::string_view body, QuoteMode mode,
-                                        std::string* value) {
+std::optional<LiteralError> read_single(std::string_view body, QuoteMode mode, std::string* value) {
   if (body.empty()) return fault(Fault::EmptyChar, 0, 0);
   std::size_t end = 0;
   const char32_t c = decode_utf8(body, end);
@@ -261,8 +261,8 @@ NumberScan scan_number(std::string_view text, std::size_t begin, WordEnd word_en
     scan.digits_begin = begin;
   }
   // A digit is at `begin` unless a radix prefix stands there.
-  std::size_t pos = skip_digits(text, scan.radix == 10 ? begin + 1 : scan.digits_begin,
-                                scan.radix == 16);
+  std::size_t pos =
+      skip_digits(text, scan.radix == 10 ? begin + 1 : scan.digits_begin, scan.radix == 16);
   scan.digits_end = pos;
   const bool any = has_digit(text.substr(scan.digits_begin, pos - scan.digits_begin));
   bool empty_exponent = false;
@@ -352,7 +352,8 @@ std::optional<LiteralError> read_body(std::string_view body, QuoteMode mode, boo
 LiteralParts scan_literal(std::string_view text) {
   if (text.empty()) return {};
   if (text[0] == '-') return scan_number_literal(text.substr(1), true);
-  if (is_decimal_digit(static_cast<unsigned char>(text[0]))) return scan_number_literal(text, false);
+  if (is_decimal_digit(static_cast<unsigned char>(text[0])))
+    return scan_number_literal(text, false);
   switch (text[0]) {
     case '"': return scan_quoted(text, 0, QuoteMode::String);
     case '\'': return scan_quoted(text, 0, QuoteMode::Char);

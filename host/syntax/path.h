@@ -35,7 +35,9 @@ TokenList optional_path_into_tokens(const std::optional<Path>& path);
 
 inline bool has_no_leading_sep(const Path& path) { return path.leading_sep.empty(); }
 inline std::size_t count_path_segments(const Path& path) { return path.segments.size(); }
-inline const PathSegment& path_segment_at(const Path& path, std::size_t i) { return path.segments[i]; }
+inline const PathSegment& path_segment_at(const Path& path, std::size_t i) {
+  return path.segments[i];
+}
 inline bool has_no_generic_args(const PathSegment& segment) { return segment.args.empty(); }
 // The identifier of a path that is exactly one segment, without a leading `::`
 // and without generic arguments.

@@ -34,8 +34,8 @@ enum class PatternKind {
 struct Pattern;
 
 struct FieldPattern {
-  TokenList attrs;   // outer attributes of the field, as read
-  TokenList member;  // `name :` or `0 :`; empty for a shorthand field
+  TokenList attrs;               // outer attributes of the field, as read
+  TokenList member;              // `name :` or `0 :`; empty for a shorthand field
   std::vector<Pattern> pattern;  // exactly one
 };
 

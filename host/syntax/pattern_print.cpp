@@ -1,12 +1,12 @@
 // Printing patterns: every token with the span it was read with. A group whose
 // contents print as they were read goes back as the very group read; a changed
 // one is written anew with its delimiter and its whole span.
-#include "pattern.h"
-
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "pattern.h"
 
 namespace qm {
 
@@ -122,9 +122,7 @@ void print_kind(Node& pattern, Parts& parts, PatternEdit edit, TokenList& out) {
     case PatternKind::Range:
     case PatternKind::Rest:
     case PatternKind::Verbatim:
-    case PatternKind::Wild:
-      out.append(pass(pattern.tokens));
-      return;
+    case PatternKind::Wild: out.append(pass(pattern.tokens)); return;
     case PatternKind::Ident:
       if (pattern.by_ref) out.push_back(keyword_ident(*pattern.by_ref, "ref"));
       if (pattern.mutability) out.push_back(keyword_ident(*pattern.mutability, "mut"));

@@ -74,8 +74,8 @@ inline Status success() { return Status(Unit{}); }
   decl = std::move(tmp).value()
 // `QM_CHECK(expr);` returns the error of a Status-like Result, if any.
 #define QM_CHECK(expr) QM_CHECK_IMPL(QM_CONCAT(qm_check_, __LINE__), expr)
-#define QM_CHECK_IMPL(tmp, expr) \
-  do {                           \
-    auto tmp = (expr);           \
+#define QM_CHECK_IMPL(tmp, expr)                  \
+  do {                                            \
+    auto tmp = (expr);                            \
     if (!tmp.ok()) return std::move(tmp).error(); \
   } while (false)

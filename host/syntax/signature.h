@@ -10,16 +10,16 @@
 namespace qm {
 
 struct Signature {
-  TokenList constness;                 // `const`, or empty
-  std::optional<IdentToken> asyncness; // `async`, or none
-  TokenList qualifiers;                // `unsafe`, `safe`, `extern "abi"`, as written
+  TokenList constness;                  // `const`, or empty
+  std::optional<IdentToken> asyncness;  // `async`, or none
+  TokenList qualifiers;                 // `unsafe`, `safe`, `extern "abi"`, as written
   IdentToken fn_token;
   IdentToken ident;
   Generics generics;
-  GroupToken params;                   // the parameter list as read
-  std::size_t param_count = 0;         // receiver, parameters and variadic
-  TokenList arrow;                     // `->`, empty without a return type
-  Type output;                         // empty without a return type
+  GroupToken params;            // the parameter list as read
+  std::size_t param_count = 0;  // receiver, parameters and variadic
+  TokenList arrow;              // `->`, empty without a return type
+  Type output;                  // empty without a return type
   WhereClause where_clause;
 };
 

@@ -121,8 +121,8 @@ Result<TypeShape> skim_path_type(Cursor& cursor, const PlusRule& plus) {
     cursor.next();
     return TypeShape::Other;
   }
-  const TypeShape shape = path.segments == 1 && !path.leading_sep ? TypeShape::SingleSegmentPath
-                                                                  : TypeShape::Path;
+  const TypeShape shape =
+      path.segments == 1 && !path.leading_sep ? TypeShape::SingleSegmentPath : TypeShape::Path;
   return continue_bare_trait_object(cursor, plus, shape);
 }
 
@@ -135,16 +135,15 @@ bool starts_fn_pointer(const IdentToken& ident) {
 bool can_start_type(const Cursor& cursor) {
   const TokenItem* token = cursor.peek();
   if (token == nullptr) return false;
-  if (const GroupToken* group = as_group(*token)) return group->delimiter() != GroupDelimiter::Brace;
+  if (const GroupToken* group = as_group(*token))
+    return group->delimiter() != GroupDelimiter::Brace;
   if (const PunctToken* punct = as_punct(*token)) {
     switch (punct->ch()) {
       case '&':
       case '*':
       case '!':
-      case '<':
-        return true;
-      default:
-        return cursor.peek_op("::");
+      case '<': return true;
+      default: return cursor.peek_op("::");
     }
   }
   if (const IdentToken* ident = as_ident(*token)) {
@@ -163,12 +162,9 @@ Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus) {
   if (token == nullptr) return expected_type(cursor);
   if (const GroupToken* group = as_group(*token)) {
     switch (group->delimiter()) {
-      case GroupDelimiter::Parenthesis:
-        return skim_parenthesized(cursor, plus);
-      case GroupDelimiter::Bracket:
-        return skim_bracketed(cursor);
-      case GroupDelimiter::Brace:
-        return expected_type(cursor);
+      case GroupDelimiter::Parenthesis: return skim_parenthesized(cursor, plus);
+      case GroupDelimiter::Bracket: return skim_bracketed(cursor);
+      case GroupDelimiter::Brace: return expected_type(cursor);
       case GroupDelimiter::None:
         // The cursor reads through every invisible group but those nested too
         // deep.
@@ -177,15 +173,10 @@ Result<TypeShape> skim_type(Cursor& cursor, bool allow_plus) {
   }
   if (const PunctToken* punct = as_punct(*token)) {
     switch (punct->ch()) {
-      case '&':
-        return skim_reference(cursor);
-      case '*':
-        return skim_raw_pointer(cursor);
-      case '!':
-        cursor.next();
-        return TypeShape::Other;
-      case '<':
-        return skim_qualified_path(cursor);
+      case '&': return skim_reference(cursor);
+      case '*': return skim_raw_pointer(cursor);
+      case '!': cursor.next(); return TypeShape::Other;
+      case '<': return skim_qualified_path(cursor);
       default:
         if (cursor.peek_op("::")) return skim_path_type(cursor, plus);
         return expected_type(cursor);

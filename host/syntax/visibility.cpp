@@ -40,6 +40,8 @@ Result<Visibility> read_visibility(Cursor& cursor) {
   return Visibility{cursor.taken_since(start)};
 }
 
-void print_visibility(const Visibility& visibility, TokenList& out) { out.append(visibility.tokens); }
+void print_visibility(const Visibility& visibility, TokenList& out) {
+  out.append(visibility.tokens);
+}
 
 }  // namespace qm

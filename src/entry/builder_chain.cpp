@@ -9,8 +9,7 @@ namespace qm::entry {
 namespace {
 
 // `. NAME ( ARGUMENT )`; the argument keeps the spans it carries.
-void append_option_call(TokenList& chain, std::string_view name, Fill argument,
-                        SourceSpan span) {
+void append_option_call(TokenList& chain, std::string_view name, Fill argument, SourceSpan span) {
   append_quote_at(chain, span, ".$name($argument)", Word{name}, argument);
 }
 

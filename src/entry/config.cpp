@@ -23,16 +23,16 @@ Result<Flavor> parse_flavor(std::string_view text, SourceSpan span) {
         span, "The `threaded_scheduler` runtime flavor has been renamed to `multi_thread`.");
   }
   return error_at_span(span, "No such runtime flavor `" + std::string(text) +
-                                "`. The runtime flavors are `current_thread`, `local`, and "
-                                "`multi_thread`.");
+                                 "`. The runtime flavors are `current_thread`, `local`, and "
+                                 "`multi_thread`.");
 }
 
 Result<PanicBehavior> parse_panic_behavior(std::string_view text, SourceSpan span) {
   if (text == "ignore") return PanicBehavior::Ignore;
   if (text == "shutdown_runtime") return PanicBehavior::ShutdownRuntime;
   return error_at_span(span, "No such unhandled panic behavior `" + std::string(text) +
-                                "`. The unhandled panic behaviors are `ignore` and "
-                                "`shutdown_runtime`.");
+                                 "`. The unhandled panic behaviors are `ignore` and "
+                                 "`shutdown_runtime`.");
 }
 
 TokenList panic_behavior_tokens(PanicBehavior behavior, const TokenList& crate_path) {

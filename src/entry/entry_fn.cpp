@@ -12,8 +12,7 @@ namespace {
 // `$s:stmt` is one tree). A statement-ending `;` is alone with the span it
 // was read with: the input's own token when it is that already, so `as_read`
 // stays true while the statements are exactly the trees read.
-void split_statements(TokenRun trees, std::vector<Statement>& statements,
-                      bool& as_read) {
+void split_statements(TokenRun trees, std::vector<Statement>& statements, bool& as_read) {
   std::size_t start = 0;
   for (std::size_t here = 0; here < trees.size(); ++here) {
     const PunctToken* semicolon = as_punct(trees[here]);

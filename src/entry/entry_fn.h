@@ -80,8 +80,7 @@ class EntryFnAttrs {
 inline EntryFnAttrs entry_fn_attrs(const EntryFn& fn) { return EntryFnAttrs(fn); }
 
 inline EntryFnBody entry_fn_body(const EntryFn& fn) {
-  return EntryFnBody{fn.brace, fn.statements,
-                     fn.unchanged_body ? &*fn.unchanged_body : nullptr};
+  return EntryFnBody{fn.brace, fn.statements, fn.unchanged_body ? &*fn.unchanged_body : nullptr};
 }
 // Appends one brace group, with the body's span, holding every statement.
 void emit_entry_fn_body(const EntryFnBody& body, TokenList& out);

@@ -51,8 +51,7 @@ TokenList emit_entry_fn(EntryFn fn, TokenList header_tokens, TokenList body_toke
   out.append(std::move(header_tokens));
   print_visibility(fn.visibility, out);
   print_signature(fn.signature, out);
-  emit_in_braces(fn.brace, emit_body_and_tail(std::move(body_tokens), std::move(tail_tokens)),
-                 out);
+  emit_in_braces(fn.brace, emit_body_and_tail(std::move(body_tokens), std::move(tail_tokens)), out);
   return out;
 }
 

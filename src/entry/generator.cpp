@@ -32,9 +32,8 @@ TokenList generate_entry(EntryFn input, bool for_tests, EntryConfig config) {
   input.signature.asyncness.reset();
   const BodySpans spans = body_spans(input.statements);
 
-  const TokenList crate_path = config.runtime_path
-                                   ? optional_path_into_tokens(config.runtime_path)
-                                   : default_crate_path(spans.start);
+  const TokenList crate_path = config.runtime_path ? optional_path_into_tokens(config.runtime_path)
+                                                   : default_crate_path(spans.start);
   const TokenList chain = builder_chain(config, crate_path, spans.start);
   const TokenList build = build_call(config.flavor, spans.start);
   const CfgCheck check = cfg_check(config.flavor);

@@ -44,8 +44,7 @@ Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span,
                     const HostServices&) {
   constexpr std::string_view kName = "flavor";
   if (options.flavor.has_value()) return set_multiple_times(kName, span);
-  QM_TRY(const Flavor flavor,
-         parse_named_value(std::move(literal), span, kName, parse_flavor));
+  QM_TRY(const Flavor flavor, parse_named_value(std::move(literal), span, kName, parse_flavor));
   options.flavor = flavor;
   return success();
 }

@@ -134,13 +134,10 @@ Result<EntryConfig> collect_entry_options(const EntryFn& fn, SettingList setting
 
   for (const Setting& setting : settings.settings) {
     switch (setting.form) {
-      case SettingForm::NameValue:
-        QM_CHECK(apply_name_value(options, setting, host));
-        break;
+      case SettingForm::NameValue: QM_CHECK(apply_name_value(options, setting, host)); break;
       case SettingForm::List:
         return error_at_tokens(setting.tokens, "Unknown attribute inside the macro");
-      case SettingForm::BarePath:
-        return bare_name_error(macro, setting.path, host);
+      case SettingForm::BarePath: return bare_name_error(macro, setting.path, host);
     }
   }
   return validate_entry_options(options);

@@ -36,12 +36,9 @@ Result<std::uint64_t> parse_int_value(LiteralNode literal, SourceSpan span,
 Result<std::string> parse_string_value(LiteralNode literal, SourceSpan span,
                                        std::string_view field) {
   switch (literal.kind) {
-    case LiteralKind::String:
-      return string_literal_value(literal);
-    case LiteralKind::Verbatim:
-      return literal_text(literal);
-    default:
-      return error_at_span(span, failed_to_parse(field, "string."));
+    case LiteralKind::String: return string_literal_value(literal);
+    case LiteralKind::Verbatim: return literal_text(literal);
+    default: return error_at_span(span, failed_to_parse(field, "string."));
   }
 }
 

@@ -18,15 +18,12 @@ bool strip_binding_mode(Pattern& pattern) {
       pattern.by_ref.reset();
       pattern.mutability.reset();
       return true;
-    case PatternKind::Reference:
-      pattern.mutability.reset();
-      return true;
+    case PatternKind::Reference: pattern.mutability.reset(); return true;
     case PatternKind::Or:
     case PatternKind::Slice:
     case PatternKind::Struct:
     case PatternKind::Tuple:
-    case PatternKind::TupleStruct:
-      return true;
+    case PatternKind::TupleStruct: return true;
     case PatternKind::ConstBlock:
     case PatternKind::Literal:
     case PatternKind::Macro:
@@ -35,8 +32,7 @@ bool strip_binding_mode(Pattern& pattern) {
     case PatternKind::Range:
     case PatternKind::Rest:
     case PatternKind::Verbatim:
-    case PatternKind::Wild:
-      return false;
+    case PatternKind::Wild: return false;
   }
   return false;
 }

@@ -90,9 +90,9 @@ std::string expected_output_enum(std::size_t n) {
 void check_output_enum(std::string_view text, const Expansion& e) {
   const LexedText input = lex_text(text);
   const GroupToken* first = input.tokens.empty() ? nullptr : as_group(input.tokens.front());
-  const char* expected_panic = first == nullptr               ? "unexpected macro input"
+  const char* expected_panic = first == nullptr              ? "unexpected macro input"
                                : first->stream().size() > 64 ? "up to 64 branches supported"
-                                                              : nullptr;
+                                                             : nullptr;
   if (expected_panic != nullptr) {
     if (!e.panicked || e.panic_message != expected_panic) {
       fail("output enum", std::string("expected the panic \"") + expected_panic + "\", got " +
@@ -107,10 +107,9 @@ void check_output_enum(std::string_view text, const Expansion& e) {
 }
 
 void check_feature_required(const Expansion& e) {
-  const std::string expected =
-      std::string(":: core :: compile_error ! { \"The #[quova::") +
-      (kEntry == QM_ENTRY_MAIN_FAIL ? "main" : "test") +
-      "] macro requires rt or rt-multi-thread.\" }";
+  const std::string expected = std::string(":: core :: compile_error ! { \"The #[quova::") +
+                               (kEntry == QM_ENTRY_MAIN_FAIL ? "main" : "test") +
+                               "] macro requires rt or rt-multi-thread.\" }";
   if (e.text() != expected) fail("feature required", "got " + e.text());
   check_all_at_call_site(e.output, "feature required");
 }
@@ -131,13 +130,13 @@ void check_only_binding_modes_removed(const TokenList& input, const TokenList& o
     if (j < out.size() && same_step(step, out[j])) {
       ++j;
     } else if (step.kind != TokenStep::Kind::Ident || (step.text != "ref" && step.text != "mut")) {
-      fail("clean pattern", "the output lost or changed `" + step.text + "`: " +
-                                qm::testing::print_tokens(output));
+      fail("clean pattern",
+           "the output lost or changed `" + step.text + "`: " + qm::testing::print_tokens(output));
     }
   }
   if (j != out.size()) {
-    fail("clean pattern", "the output has tokens the input lacks: " +
-                              qm::testing::print_tokens(output));
+    fail("clean pattern",
+         "the output has tokens the input lacks: " + qm::testing::print_tokens(output));
   }
 }
 
@@ -188,7 +187,8 @@ std::optional<std::string> trailing_error_message(const TokenList& tokens) {
   if (literal == nullptr) return std::nullopt;
   const LiteralNode node = classify_literal(*literal);
   if (node.kind != LiteralKind::String || literal->text().front() != '"') {
-    fail("compile error", "the message is not a plain string literal: " + std::string(literal->text()));
+    fail("compile error",
+         "the message is not a plain string literal: " + std::string(literal->text()));
   }
   std::string message = string_literal_value(node);
   if (message.empty() || !is_valid_utf8(message)) fail("compile error", "a broken message");
@@ -217,8 +217,8 @@ void check_attribute_output(const Input& input, const Expansion& e) {
   std::string why;
   if (!parsed.ok()) {
     if (!message || *message != parsed.error().message()) {
-      fail("unparsed item", "expected the item, then \"" + parsed.error().message() + "\": " +
-                                e.text());
+      fail("unparsed item",
+           "expected the item, then \"" + parsed.error().message() + "\": " + e.text());
     }
     if (!same_tokens(without_last(e.output, 8), item, &why)) {
       fail("unparsed item", "the item did not come back unchanged: " + why);

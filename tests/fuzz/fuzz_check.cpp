@@ -215,8 +215,8 @@ bool same_tokens(const TokenList& a, const TokenList& b, std::string* why,
   const std::vector<TokenStep> y = flatten(b, see_through_invisible);
   const std::size_t n = std::max(x.size(), y.size());
   for (std::size_t i = 0; i < n; ++i) {
-    bool equal = i < x.size() && i < y.size() && x[i].kind == y[i].kind &&
-                 x[i].text == y[i].text && x[i].detail == y[i].detail && x[i].span == y[i].span;
+    bool equal = i < x.size() && i < y.size() && x[i].kind == y[i].kind && x[i].text == y[i].text &&
+                 x[i].detail == y[i].detail && x[i].span == y[i].span;
     // Seen through its invisible groups, a group may have had to be written
     // anew, and a new group has one span for all of it.
     if (equal && !see_through_invisible) {

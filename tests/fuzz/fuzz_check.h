@@ -42,7 +42,7 @@ LexedText lex_fragment_text(std::string_view text);
 // Every token of a tree as one flat step: groups give an open and a close step.
 struct TokenStep {
   enum class Kind : std::uint8_t { Open, Close, Ident, Punct, Literal } kind;
-  std::string text;    // identifier (printed), punctuation character, literal
+  std::string text;     // identifier (printed), punctuation character, literal
   std::uint8_t detail;  // delimiter of Open/Close, 1 for a joint punct
   std::uint32_t span;
   std::uint32_t span_open;

@@ -22,8 +22,7 @@ struct ReaderOutcome {
 
 // `read(Cursor&) -> Result<Node>`, `print(const Node&, TokenList&)`.
 template <class Read, class Print>
-ReaderOutcome run_reader(const LexedText& lexed, std::string_view context, Read read,
-                         Print print) {
+ReaderOutcome run_reader(const LexedText& lexed, std::string_view context, Read read, Print print) {
   int depth = 0;
   Cursor cursor(lexed.tokens, call_site_span(), &depth);
   const Cursor::Mark start = cursor.position();
@@ -33,8 +32,8 @@ ReaderOutcome run_reader(const LexedText& lexed, std::string_view context, Read 
   if (!result.ok()) {
     check_error(result.error(), lexed, context);
     for (const ErrorMessage& m : result.error().messages()) {
-      outcome.error += m.text + "@" + std::to_string(m.start.index) + "-" +
-                       std::to_string(m.end.index) + ";";
+      outcome.error +=
+          m.text + "@" + std::to_string(m.start.index) + "-" + std::to_string(m.end.index) + ";";
     }
     return outcome;
   }

@@ -29,8 +29,7 @@ void check_setting(const Setting& setting) {
   TokenList expected;
   print_path(setting.path, expected);
   switch (setting.form) {
-    case SettingForm::BarePath:
-      break;
+    case SettingForm::BarePath: break;
     case SettingForm::List:
       if (!setting.list) fail("settings", "a list setting without its group");
       expected.push_back(*setting.list);

@@ -55,11 +55,13 @@ bool is_one_literal(std::string_view text) {
   const TokenList& tokens = lexed.value();
   if (ranges.size() != tokens.size()) return false;  // no group made any span
   if (tokens.size() == 1) {
-    return as_literal(tokens[0]) != nullptr && ranges[0] == std::make_pair(std::size_t{0}, text.size());
+    return as_literal(tokens[0]) != nullptr &&
+           ranges[0] == std::make_pair(std::size_t{0}, text.size());
   }
   if (tokens.size() == 2 && is_punct(tokens[0], '-')) {
     const auto* literal = as_literal(tokens[1]);
-    if (literal == nullptr || ranges[1] != std::make_pair(std::size_t{1}, text.size())) return false;
+    if (literal == nullptr || ranges[1] != std::make_pair(std::size_t{1}, text.size()))
+      return false;
     const char first = literal->text().front();
     return first >= '0' && first <= '9';
   }
@@ -70,7 +72,9 @@ bool is_one_literal(std::string_view text) {
 struct Level {
   std::vector<qm_record> records;
   std::string text;
-  qm_stream stream() const { return qm_stream{records.data(), records.size(), text.data(), text.size()}; }
+  qm_stream stream() const {
+    return qm_stream{records.data(), records.size(), text.data(), text.size()};
+  }
 };
 
 class Host {
@@ -209,7 +213,8 @@ class Decoder {
       case QM_TOKEN_GROUP: {
         TokenList children;
         children.reserve(record.child_count);
-        for (std::size_t c = record.child_first; c < std::size_t{record.child_first} + record.child_count; ++c) {
+        for (std::size_t c = record.child_first;
+             c < std::size_t{record.child_first} + record.child_count; ++c) {
           children.push_back(std::move(*built[c]));
         }
         return GroupToken(group_delimiter(record.detail), std::move(children), at,
@@ -235,8 +240,7 @@ class Decoder {
         if (!is_one_literal(text)) malformed("`" + text + "` is not one literal token");
         return LiteralToken(text, at);
       }
-      default:
-        malformed("unknown token kind " + std::to_string(record.kind));
+      default: malformed("unknown token kind " + std::to_string(record.kind));
     }
   }
 
@@ -267,15 +271,16 @@ Expansion expand(qm_entry_id entry, std::string_view args, std::string_view inpu
   const qm_host callbacks = make_host(&host, &Host::open_group);
   const qm_stream args_stream = args_level.stream();
   const qm_stream input_stream = input_level.stream();
-  qm_result* result = qm_expand(static_cast<std::uint32_t>(entry), &callbacks, &args_stream,
-                                &input_stream);
+  qm_result* result =
+      qm_expand(static_cast<std::uint32_t>(entry), &callbacks, &args_stream, &input_stream);
   if (result == nullptr) throw std::runtime_error("qm_expand returned no result");
   const ResultGuard guard{result};
   Expansion expansion;
   expansion.groups_opened = host.groups_opened();
   if (result->status == QM_STATUS_PANIC) {
     expansion.panicked = true;
-    if (result->message_len != 0) expansion.panic_message.assign(result->message, result->message_len);
+    if (result->message_len != 0)
+      expansion.panic_message.assign(result->message, result->message_len);
     return expansion;
   }
   if (result->status != QM_STATUS_TOKENS) malformed("unknown result status");

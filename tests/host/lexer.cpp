@@ -135,8 +135,8 @@ class Lexer {
 
   std::optional<LexFailure> literal(const Scanned& scanned) {
     if (scanned.failure) return scanned.failure;
-    out().push_back(LiteralToken(std::string(src_.substr(pos_, scanned.end - pos_)),
-                                 span(pos_, scanned.end)));
+    out().push_back(
+        LiteralToken(std::string(src_.substr(pos_, scanned.end - pos_)), span(pos_, scanned.end)));
     pos_ = scanned.end;
     return std::nullopt;
   }
@@ -150,7 +150,8 @@ class Lexer {
       return LexFailure{"prefix `" + std::string(src_.substr(pos_, end - pos_)) + "` is unknown",
                         pos_, end};
     }
-    out().push_back(IdentToken(nfc_normalize(src_.substr(pos_, end - pos_)), false, span(pos_, end)));
+    out().push_back(
+        IdentToken(nfc_normalize(src_.substr(pos_, end - pos_)), false, span(pos_, end)));
     pos_ = end;
     return std::nullopt;
   }
@@ -222,9 +223,9 @@ class Lexer {
     }
     Frame frame = std::move(stack_.back());
     stack_.pop_back();
-    out().push_back(GroupToken(delimiter, std::move(frame.tokens), span(frame.open_begin, close + 1),
-                               span(frame.open_begin, frame.open_begin + 1),
-                               span(close, close + 1), 0));
+    out().push_back(
+        GroupToken(delimiter, std::move(frame.tokens), span(frame.open_begin, close + 1),
+                   span(frame.open_begin, frame.open_begin + 1), span(close, close + 1), 0));
     pos_ = close + 1;
     return std::nullopt;
   }
@@ -242,7 +243,8 @@ class Lexer {
     if (content_end > start + 3 && src_[content_end - 1] == '\r' && content_end < src_.size()) {
       --content_end;  // the line ends with CR LF
     }
-    return doc_comment(start, end, start + 3, content_end, inner, "bare CR not allowed in doc-comment");
+    return doc_comment(start, end, start + 3, content_end, inner,
+                       "bare CR not allowed in doc-comment");
   }
 
   std::optional<LexFailure> block_comment() {
@@ -265,8 +267,9 @@ class Lexer {
       }
     }
     if (depth > 0) {
-      return LexFailure{inner || outer ? "unterminated block doc-comment" : "unterminated block comment",
-                        start, src_.size()};
+      return LexFailure{
+          inner || outer ? "unterminated block doc-comment" : "unterminated block comment", start,
+          src_.size()};
     }
     pos_ = pos;
     if (!inner && !outer) return std::nullopt;
@@ -298,7 +301,8 @@ class Lexer {
     attribute.push_back(IdentToken("doc", false, whole));
     attribute.push_back(PunctToken('=', Spacing::Alone, whole));
     attribute.push_back(LiteralToken(std::move(text), whole));
-    out().push_back(GroupToken(GroupDelimiter::Bracket, std::move(attribute), whole, whole, whole, 0));
+    out().push_back(
+        GroupToken(GroupDelimiter::Bracket, std::move(attribute), whole, whole, whole, 0));
     return std::nullopt;
   }
 

@@ -43,15 +43,10 @@ std::string shown_char(char32_t c) {
     return out;
   }
   switch (c) {
-    case U'\t':
-      return "\\t";
-    case U'\r':
-      return "\\r";
-    case U'\n':
-      return "\\n";
-    default:
-      append_unicode_escape(c, out);
-      return out;
+    case U'\t': return "\\t";
+    case U'\r': return "\\r";
+    case U'\n': return "\\n";
+    default: append_unicode_escape(c, out); return out;
   }
 }
 
@@ -68,7 +63,9 @@ bool is_byte_mode(QuoteMode mode) {
 }
 
 // The character a fault is about, as a message shows it.
-std::string shown_at(std::string_view src, std::size_t pos) { return shown_char(char_at(src, pos)); }
+std::string shown_at(std::string_view src, std::size_t pos) {
+  return shown_char(char_at(src, pos));
+}
 
 // The compiler's message for a fault in a quoted body; `at` is where the
 // fault's range begins in `src`.
@@ -100,7 +97,8 @@ std::string body_message(LiteralFault fault, QuoteMode mode, bool raw, std::stri
       return mode == QuoteMode::Byte ? "non-ASCII character in byte literal"
              : raw                   ? "non-ASCII character in raw byte string literal"
                                      : "non-ASCII character in byte string literal";
-    case LiteralFault::NulInCString: return "null characters in C string literals are not supported";
+    case LiteralFault::NulInCString:
+      return "null characters in C string literals are not supported";
     case LiteralFault::MustBeEscaped:
       return std::string(byte ? "byte" : "character") + " constant must be escaped: `" +
              shown_at(src, at) + "`";
@@ -140,9 +138,7 @@ Scanned scan_number(std::string_view src, std::size_t begin) {
                                               : "binary") +
                 " float literal is not supported";
       break;
-    default:
-      message = "invalid digit for a base " + std::to_string(scan.radix) + " literal";
-      break;
+    default: message = "invalid digit for a base " + std::to_string(scan.radix) + " literal"; break;
   }
   return fail(std::move(message), scan.error->begin, scan.error->end);
 }
@@ -176,9 +172,9 @@ Scanned scan_char(std::string_view src, std::size_t begin, std::size_t quote, Qu
     }
   }
   if (!terminated) {
-    return fail(mode == QuoteMode::Byte ? "unterminated byte constant"
-                                        : "unterminated character literal",
-                begin, pos);
+    return fail(
+        mode == QuoteMode::Byte ? "unterminated byte constant" : "unterminated character literal",
+        begin, pos);
   }
   return checked(src, begin, content, pos, pos + 1, mode, false);
 }
@@ -203,18 +199,20 @@ Scanned scan_raw_string(std::string_view src, std::size_t begin, std::size_t has
   if (src[pos] != '"') {
     std::size_t next = pos;
     const char32_t c = char_at(src, pos, &next);
-    return fail("found invalid character; only `#` is allowed in raw string delimitation: " +
-                    shown_char(c),
-                pos, next);
+    return fail(
+        "found invalid character; only `#` is allowed in raw string delimitation: " + shown_char(c),
+        pos, next);
   }
   const std::size_t content = pos + 1;
   const std::size_t close = find_raw_close(src, content, count);
   if (close == std::string_view::npos) return fail("unterminated raw string", begin, src.size());
   const std::size_t end = close + 1 + count;
   if (count > kMaxRawHashes) {
-    return fail("too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, "
-                "but found " + std::to_string(count),
-                begin, end);
+    return fail(
+        "too many `#` symbols: raw strings may be delimited by up to 255 `#` symbols, "
+        "but found " +
+            std::to_string(count),
+        begin, end);
   }
   return checked(src, begin, content, close, end, mode, true);
 }

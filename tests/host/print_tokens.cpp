@@ -12,14 +12,10 @@ namespace {
 
 std::pair<const char*, const char*> delimiters(GroupDelimiter delimiter) {
   switch (delimiter) {
-    case GroupDelimiter::Parenthesis:
-      return {"(", ")"};
-    case GroupDelimiter::Brace:
-      return {"{", "}"};
-    case GroupDelimiter::Bracket:
-      return {"[", "]"};
-    case GroupDelimiter::None:
-      break;
+    case GroupDelimiter::Parenthesis: return {"(", ")"};
+    case GroupDelimiter::Brace: return {"{", "}"};
+    case GroupDelimiter::Bracket: return {"[", "]"};
+    case GroupDelimiter::None: break;
   }
   return {"", ""};
 }

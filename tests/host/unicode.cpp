@@ -25,14 +25,16 @@ struct LowerMapping {
 
 template <std::size_t N>
 bool in_table(const CodeRange (&table)[N], char32_t c) {
-  const auto* it = std::upper_bound(std::begin(table), std::end(table), c,
-                                    [](char32_t value, const CodeRange& r) { return value < r.first; });
+  const auto* it =
+      std::upper_bound(std::begin(table), std::end(table), c,
+                       [](char32_t value, const CodeRange& r) { return value < r.first; });
   return it != std::begin(table) && c <= std::prev(it)->last;
 }
 
 const LowerMapping* find_lower(char32_t c) {
-  const auto* it = std::lower_bound(std::begin(kLowerCase), std::end(kLowerCase), c,
-                                    [](const LowerMapping& m, char32_t value) { return m.from < value; });
+  const auto* it =
+      std::lower_bound(std::begin(kLowerCase), std::end(kLowerCase), c,
+                       [](const LowerMapping& m, char32_t value) { return m.from < value; });
   return it != std::end(kLowerCase) && it->from == c ? it : nullptr;
 }
 
@@ -149,29 +151,14 @@ std::string table_lower_case(std::string_view text) {
 
 void append_escaped_debug(char32_t c, std::string& out) {
   switch (c) {
-    case U'\0':
-      out += "\\0";
-      return;
-    case U'\t':
-      out += "\\t";
-      return;
-    case U'\r':
-      out += "\\r";
-      return;
-    case U'\n':
-      out += "\\n";
-      return;
-    case U'\\':
-      out += "\\\\";
-      return;
-    case U'"':
-      out += "\\\"";
-      return;
-    case U'\'':
-      out += "\\'";
-      return;
-    default:
-      break;
+    case U'\0': out += "\\0"; return;
+    case U'\t': out += "\\t"; return;
+    case U'\r': out += "\\r"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\\': out += "\\\\"; return;
+    case U'"': out += "\\\""; return;
+    case U'\'': out += "\\'"; return;
+    default: break;
   }
   if (in_table(kGraphemeExtend, c) || in_table(kUnprintable, c)) {
     append_unicode_escape(c, out);

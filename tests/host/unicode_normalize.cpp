@@ -37,8 +37,9 @@ constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
 constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
 
 std::uint8_t combining_class(char32_t c) {
-  const auto* it = std::upper_bound(std::begin(kCombiningClasses), std::end(kCombiningClasses), c,
-                                    [](char32_t v, const CombiningClass& r) { return v < r.first; });
+  const auto* it =
+      std::upper_bound(std::begin(kCombiningClasses), std::end(kCombiningClasses), c,
+                       [](char32_t v, const CombiningClass& r) { return v < r.first; });
   if (it == std::begin(kCombiningClasses)) return 0;
   --it;
   return c <= it->last ? it->value : 0;
@@ -59,10 +60,11 @@ char32_t compose(char32_t a, char32_t b) {
       b < kTBase + kTCount) {
     return a + (b - kTBase);
   }
-  const auto* it = std::lower_bound(std::begin(kCompositions), std::end(kCompositions), std::make_pair(a, b),
-                                    [](const Composition& c, const std::pair<char32_t, char32_t>& v) {
-                                      return c.first < v.first || (c.first == v.first && c.second < v.second);
-                                    });
+  const auto* it =
+      std::lower_bound(std::begin(kCompositions), std::end(kCompositions), std::make_pair(a, b),
+                       [](const Composition& c, const std::pair<char32_t, char32_t>& v) {
+                         return c.first < v.first || (c.first == v.first && c.second < v.second);
+                       });
   return it != std::end(kCompositions) && it->first == a && it->second == b ? it->composite : 0;
 }
 
@@ -92,7 +94,8 @@ void decompose(char32_t c, std::vector<char32_t>& out) {
 }  // namespace
 
 std::string nfc_normalize(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
     return std::string(text);
   }
   std::vector<char32_t> chars;
@@ -107,8 +110,10 @@ std::string nfc_normalize(std::string_view text) {
     }
     std::size_t end = i;
     while (end < chars.size() && combining_class(chars[end]) != 0) ++end;
-    std::stable_sort(chars.begin() + static_cast<std::ptrdiff_t>(i), chars.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); });
+    std::stable_sort(chars.begin() + static_cast<std::ptrdiff_t>(i),
+                     chars.begin() + static_cast<std::ptrdiff_t>(end), [](char32_t a, char32_t b) {
+                       return combining_class(a) < combining_class(b);
+                     });
     i = end;
   }
 

@@ -19,14 +19,10 @@ struct Range {
 
 const char* delimiter_name(qm::GroupDelimiter delimiter) {
   switch (delimiter) {
-    case qm::GroupDelimiter::Parenthesis:
-      return "paren";
-    case qm::GroupDelimiter::Brace:
-      return "brace";
-    case qm::GroupDelimiter::Bracket:
-      return "bracket";
-    case qm::GroupDelimiter::None:
-      break;
+    case qm::GroupDelimiter::Parenthesis: return "paren";
+    case qm::GroupDelimiter::Brace: return "brace";
+    case qm::GroupDelimiter::Bracket: return "bracket";
+    case qm::GroupDelimiter::None: break;
   }
   return "none";
 }
@@ -63,10 +59,11 @@ class Describer {
           if (const auto* ident = qm::as_ident(token)) {
             out_ += "ident " + ident->printed() + " " + quoted(ident->span()) + "\n";
           } else if (const auto* punct = qm::as_punct(token)) {
-            out_ += std::string("punct ") + punct->ch() + (punct->is_joint() ? " joint " : " alone ") +
-                    quoted(punct->span()) + "\n";
+            out_ += std::string("punct ") + punct->ch() +
+                    (punct->is_joint() ? " joint " : " alone ") + quoted(punct->span()) + "\n";
           } else if (const auto* literal = qm::as_literal(token)) {
-            out_ += "literal " + std::string(literal->text()) + " " + quoted(literal->span()) + "\n";
+            out_ +=
+                "literal " + std::string(literal->text()) + " " + quoted(literal->span()) + "\n";
           }
         },
         [&](const qm::GroupToken& group) {

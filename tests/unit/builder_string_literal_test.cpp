@@ -29,7 +29,8 @@ TEST(BuilderStringLiteral, EscapesWhatMustNotStandWritten) {
       {"\u2066\u2067\u2068\u2069", R"("\u{2066}\u{2067}\u{2068}\u{2069}")"},
       {"\u200e\u200f\u061c", R"("\u{200e}\u{200f}\u{61c}")"},
       // Their neighbours, and other text beyond ASCII, stay written.
-      {"\u00a0\u2027\u202f\u2065\u206a\u061b\u061d", "\"\u00a0\u2027\u202f\u2065\u206a\u061b\u061d\""},
+      {"\u00a0\u2027\u202f\u2065\u206a\u061b\u061d",
+       "\"\u00a0\u2027\u202f\u2065\u206a\u061b\u061d\""},
       {"été 日本 😀 \u200b\u0301", "\"été 日本 😀 \u200b\u0301\""},
   };
   for (const auto& [text, literal] : cases) {

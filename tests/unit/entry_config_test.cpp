@@ -86,8 +86,9 @@ TEST(EntryConfigPanicBehavior, TokensFollowTheCratePathAtTheCallSite) {
     PanicBehavior behavior;
     std::string last;
   };
-  for (const Case& c : std::vector<Case>{{"quova", PanicBehavior::ShutdownRuntime, "ShutdownRuntime"},
-                                         {":: a :: b", PanicBehavior::Ignore, "Ignore"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"quova", PanicBehavior::ShutdownRuntime, "ShutdownRuntime"},
+                         {":: a :: b", PanicBehavior::Ignore, "Ignore"}}) {
     SCOPED_TRACE(c.crate_path);
     SourceMap sources;
     const TokenList crate_path = sources.lex(c.crate_path);

@@ -1,3 +1,5 @@
+#include "src/entry/entry_fn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "entry_output_support.h"
 #include "host/builder.h"
-#include "src/entry/entry_fn.h"
 
 namespace qm::entry {
 namespace {
@@ -74,8 +75,8 @@ TEST(EntryFnParse, StatementSemicolonIsAloneWithTheReadSpan) {
 
 TEST(EntryFnParse, AcceptsEverySignatureInFrontOfABody) {
   for (const std::string item :
-       {"fn f() {}", "async fn f() {}", "const fn f() {}", "unsafe fn f() {}",
-        "extern fn f() {}", "extern \"C\" fn f() {}", "async unsafe extern \"C\" fn f() {}",
+       {"fn f() {}", "async fn f() {}", "const fn f() {}", "unsafe fn f() {}", "extern fn f() {}",
+        "extern \"C\" fn f() {}", "async unsafe extern \"C\" fn f() {}",
         "pub(crate) fn f<T: Copy, const N: usize>(x: [T; N]) -> T where T: Default {}",
         "#[a] #[b(c)] pub fn f(self: &Self, _: u8) {}"}) {
     SCOPED_TRACE(item);
@@ -92,12 +93,9 @@ TEST(EntryFnParse, FailuresPointAtTheOffendingToken) {
     std::string at;
   };
   const std::vector<Case> cases = {
-      {"fn f();", "expected `{`", ";"},
-      {"fn f() (x)", "expected `{`", "(x)"},
-      {"fn f()", "expected `{`", "<call site>"},
-      {"fn f() {} g", "unexpected token", "g"},
-      {"fn f() {} {}", "unexpected token", "{}"},
-      {"struct S;", "", "struct"},
+      {"fn f();", "expected `{`", ";"},           {"fn f() (x)", "expected `{`", "(x)"},
+      {"fn f()", "expected `{`", "<call site>"},  {"fn f() {} g", "unexpected token", "g"},
+      {"fn f() {} {}", "unexpected token", "{}"}, {"struct S;", "", "struct"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

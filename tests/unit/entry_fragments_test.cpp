@@ -68,8 +68,7 @@ TEST(EntryFragments, StatementFragmentsStayUnopened) {
 }
 
 // Expands `item` under `args`, both read with their «...» fragments.
-TokenList expand(SourceMap& sources, std::string_view args, std::string_view item,
-                 bool for_tests) {
+TokenList expand(SourceMap& sources, std::string_view args, std::string_view item, bool for_tests) {
   TokenList arg_tokens = lex_fragments(sources, args);
   TokenList item_tokens = lex_fragments(sources, item);
   const qm::testing::TestHostServices host;
@@ -117,8 +116,7 @@ TEST(EntryFragments, ErrorsPointInsideTheFragments) {
        "`multi_thread`.",
        "\"nope\""},
       {"«worker_threads = \"x\"»", "async fn f() {}",
-       "Failed to parse value of `worker_threads` as integer.",
-       "\"x\""},
+       "Failed to parse value of `worker_threads` as integer.", "\"x\""},
       {"«flavor = \"current_thread\"»", "«fn» f() {}",
        "the `async` keyword is missing from the function declaration", "fn"},
   };

@@ -30,14 +30,10 @@ const std::string kTypedBody =
 std::vector<Row> body_rows(const std::string& brace, const std::string& call,
                            const std::string& await) {
   return {
-      {"{", brace},
-      {"let body = async", kCs},
-      {"{", brace},
-      {call, kOwn},
-      {"( )", "()"},
-      {await, kOwn},
-      {"}", brace},
-      {";", kCs},
+      {"{", brace},  {"let body = async", kCs},
+      {"{", brace},  {call, kOwn},
+      {"( )", "()"}, {await, kOwn},
+      {"}", brace},  {";", kCs},
   };
 }
 
@@ -87,17 +83,17 @@ TEST(EntryGenerator, MainWithoutSettings) {
 
 TEST(EntryGenerator, TestWithoutSettings) {
   const std::string brace = "{ check().await; }";
-  expect_expansion(QM_ENTRY_TEST, "", "async fn answers() " + brace,
-                   concat({{{"# [ :: core :: prelude :: v1 :: test ]", kCs},
-                            {"fn answers", kOwn},
-                            {"( )", "()"}},
-                           body_rows(brace, "check", ". await ;"),
-                           {{"quova", "check"},
-                            {":: pin ! ( body ) ;", kCs},
-                            {kTypedBody + " ( ) >> = body ;", kCs}},
-                           tail_rows("quova :: runtime :: Builder :: new_current_thread ( )",
-                                     "build ( )", "check", ";"),
-                           {{"}", brace}}}));
+  expect_expansion(
+      QM_ENTRY_TEST, "", "async fn answers() " + brace,
+      concat(
+          {{{"# [ :: core :: prelude :: v1 :: test ]", kCs}, {"fn answers", kOwn}, {"( )", "()"}},
+           body_rows(brace, "check", ". await ;"),
+           {{"quova", "check"},
+            {":: pin ! ( body ) ;", kCs},
+            {kTypedBody + " ( ) >> = body ;", kCs}},
+           tail_rows("quova :: runtime :: Builder :: new_current_thread ( )", "build ( )", "check",
+                     ";"),
+           {{"}", brace}}}));
 }
 
 TEST(EntryGenerator, LocalFlavorGuardsOnTheUnstableFlag) {
@@ -131,26 +127,26 @@ TEST(EntryGenerator, LocalFlavorGuardsOnTheUnstableFlag) {
 
 TEST(EntryGenerator, MultiThreadWithWorkerCountAndCratePath) {
   const std::string brace = "{ serve().await }";
-  expect_expansion(QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 4, crate = \"rt\"",
-                   "async fn main() " + brace,
-                   concat({{{"fn main", kOwn}, {"( )", "()"}},
-                           body_rows(brace, "serve", ". await"),
-                           {{"# [ cfg ( all ( ) ) ]", "await"},
-                            {kAllow, "await"},
-                            {"{ return", "await"},
-                            {"rt", "\"rt\""},
-                            {":: runtime :: Builder :: new_multi_thread ( ) . worker_threads (",
-                             "serve"},
-                            {"4usize", kCs},
-                            {")", "serve"},
-                            {". enable_all ( ) .", "await"},
-                            {"build ( )", "serve"},
-                            {kExpect, "await"},
-                            {"body", kCs},
-                            {") ; }", "await"},
-                            {"# [ cfg ( not ( all ( ) ) ) ]", "await"},
-                            {kFallback, "await"},
-                            {"}", brace}}}));
+  expect_expansion(
+      QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 4, crate = \"rt\"",
+      "async fn main() " + brace,
+      concat({{{"fn main", kOwn}, {"( )", "()"}},
+              body_rows(brace, "serve", ". await"),
+              {{"# [ cfg ( all ( ) ) ]", "await"},
+               {kAllow, "await"},
+               {"{ return", "await"},
+               {"rt", "\"rt\""},
+               {":: runtime :: Builder :: new_multi_thread ( ) . worker_threads (", "serve"},
+               {"4usize", kCs},
+               {")", "serve"},
+               {". enable_all ( ) .", "await"},
+               {"build ( )", "serve"},
+               {kExpect, "await"},
+               {"body", kCs},
+               {") ; }", "await"},
+               {"# [ cfg ( not ( all ( ) ) ) ]", "await"},
+               {kFallback, "await"},
+               {"}", brace}}}));
 }
 
 TEST(EntryGenerator, CurrentThreadOptionsInATest) {
@@ -247,21 +243,35 @@ TEST(EntryGenerator, OutputPiecesByInput) {
     std::vector<std::string> pieces;  // in output order
   };
   const std::vector<Case> cases = {
-      {QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 0x10", "async fn main() {}",
+      {QM_ENTRY_MAIN,
+       "flavor = \"multi_thread\", worker_threads = 0x10",
+       "async fn main() {}",
        {"new_multi_thread ( ) . worker_threads ( 16usize ) . enable_all ( )"}},
-      {QM_ENTRY_MAIN, "flavor = \"multi_thread\", worker_threads = 1_0", "async fn main() {}",
+      {QM_ENTRY_MAIN,
+       "flavor = \"multi_thread\", worker_threads = 1_0",
+       "async fn main() {}",
        {". worker_threads ( 10usize ) ."}},
-      {QM_ENTRY_TEST, "start_paused = false", "async fn t() {}",
+      {QM_ENTRY_TEST,
+       "start_paused = false",
+       "async fn t() {}",
        {"new_current_thread ( ) . start_paused ( false ) . enable_all ( ) . build ( )"}},
-      {QM_ENTRY_TEST, "unhandled_panic = \"ignore\"", "async fn t() {}",
+      {QM_ENTRY_TEST,
+       "unhandled_panic = \"ignore\"",
+       "async fn t() {}",
        {". unhandled_panic ( quova :: runtime :: UnhandledPanic :: Ignore ) ."}},
-      {QM_ENTRY_TEST, "", "#[ignore] async fn t() { #![allow(unused)] }",
+      {QM_ENTRY_TEST,
+       "",
+       "#[ignore] async fn t() { #![allow(unused)] }",
        {"# [ ignore ] # [ allow ( unused ) ] # [ :: core :: prelude :: v1 :: test ] fn t ( )"}},
-      {QM_ENTRY_TEST, "flavor = \"local\"", "async fn t() {}",
+      {QM_ENTRY_TEST,
+       "flavor = \"local\"",
+       "async fn t() {}",
        {"# [ :: core :: prelude :: v1 :: test ] fn t", ":: pin ! ( body ) ;",
         "Output = ( ) >> = body ; # [ cfg ( not ( quova_unstable ) ) ] compile_error !",
         "# [ cfg ( all ( quova_unstable ) ) ]", "build_local ( Default :: default ( ) )"}},
-      {QM_ENTRY_MAIN, "", "pub(crate) async unsafe fn main<T>() -> u8 where T: Copy { 1 }",
+      {QM_ENTRY_MAIN,
+       "",
+       "pub(crate) async unsafe fn main<T>() -> u8 where T: Copy { 1 }",
        {"pub ( crate ) unsafe fn main < T > ( ) -> u8 where T : Copy {",
         "let body = async { 1 } ;"}},
   };
@@ -288,9 +298,9 @@ TEST(EntryGenerator, ConfiguredCratePathReplacesTheDefaultEverywhere) {
     SCOPED_TRACE(path);
     SourceMap sources;
     const std::string literal = "\"" + path + "\"";
-    const auto expansion = qm::testing::expand(
-        QM_ENTRY_TEST, "crate = " + literal + ", unhandled_panic = \"ignore\"",
-        "async fn t() { x }", sources);
+    const auto expansion =
+        qm::testing::expand(QM_ENTRY_TEST, "crate = " + literal + ", unhandled_panic = \"ignore\"",
+                            "async fn t() { x }", sources);
     ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
     EXPECT_EQ(expansion.text().find("quova"), std::string::npos) << expansion.text();
     std::size_t uses = 0;

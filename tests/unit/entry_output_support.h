@@ -37,8 +37,10 @@ inline std::vector<std::string> split_run(std::string_view run) {
     const char c = run[i];
     if (in_string) {
       word += c;
-      if (c == '\\' && i + 1 < run.size()) word += run[++i];
-      else if (c == '"') in_string = false;
+      if (c == '\\' && i + 1 < run.size())
+        word += run[++i];
+      else if (c == '"')
+        in_string = false;
       continue;
     }
     if (c == ' ') {

@@ -75,9 +75,9 @@ void expect_errors(const std::vector<ErrorCase>& cases) {
     auto settings = read_setting_list(sources.lex(c.args));
     ASSERT_TRUE(settings.ok()) << settings.error().message();
     const EntryFn fn = entry_fn(sources, "async fn f()");
-    const auto result = collect_entry_options(fn, std::move(settings).value(), c.family.for_tests,
-                                              c.family.multi_thread_enabled,
-                                              qm::testing::TestHostServices{});
+    const auto result =
+        collect_entry_options(fn, std::move(settings).value(), c.family.for_tests,
+                              c.family.multi_thread_enabled, qm::testing::TestHostServices{});
     ASSERT_FALSE(result.ok());
     ASSERT_EQ(result.error().messages().size(), 1u);
     EXPECT_EQ(result.error().message(), c.message);
@@ -207,7 +207,8 @@ TEST(EntrySettingsWalk, NamesBeyondAsciiAreLowerCasedByTheHostAlone) {
   };
   const std::vector<Case> cases = {
       // ASCII names never reach the host; its answer is the name compared.
-      {"WORKER_THREADS = 2, Flavör = 1", "Failed to parse value of `flavor` as string.",
+      {"WORKER_THREADS = 2, Flavör = 1",
+       "Failed to parse value of `flavor` as string.",
        {"Flavör"}},
       // Its answer is the name shown, in both forms.
       {"ÉTAT = 1", unknown_name_value("«ÉTAT»"), {"ÉTAT"}},

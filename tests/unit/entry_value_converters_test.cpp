@@ -157,8 +157,7 @@ TEST(EntryValueConverters, PathErrorsShowTheValueAsWritten) {
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
     expect_error_at(parse_path_value(lex_literal(sources, text), kCallerSpan, "crate", kHost),
-                    kCallerSpan,
-                    message);
+                    kCallerSpan, message);
   }
 }
 

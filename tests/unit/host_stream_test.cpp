@@ -1,6 +1,8 @@
 // The bridge codec: input levels decoded with their handles and spans, groups
 // opened only through the host, and output encoded breadth first with
 // references for what came in unchanged.
+#include "host/host_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "host/builder.h"
-#include "host/host_stream.h"
 #include "host/panic.h"
 #include "tests/host/test_host.h"
 
@@ -83,8 +84,8 @@ TEST(HostStreamDecode, KeepsHandlesSpansAndOpensGroupsOnlyWhenEntered) {
   // `r#fn ::x "s" { 1 }`: the group's contents come from the host when asked.
   const std::string text = "fn:x\"s\"";
   const std::vector<qm_record> top = {
-      leaf(QM_TOKEN_IDENT, 1, 1, 10, 0, 2),  leaf(QM_TOKEN_PUNCT, 1, 2, 11, 2, 1),
-      leaf(QM_TOKEN_PUNCT, 0, 3, 12, 2, 1),  leaf(QM_TOKEN_IDENT, 0, 4, 13, 3, 1),
+      leaf(QM_TOKEN_IDENT, 1, 1, 10, 0, 2),   leaf(QM_TOKEN_PUNCT, 1, 2, 11, 2, 1),
+      leaf(QM_TOKEN_PUNCT, 0, 3, 12, 2, 1),   leaf(QM_TOKEN_IDENT, 0, 4, 13, 3, 1),
       leaf(QM_TOKEN_LITERAL, 0, 5, 14, 4, 3), group_record(QM_DELIM_BRACE, 6, 7, 8, 15)};
   FakeHost fake;
   fake.levels.push_back({15, {{leaf(QM_TOKEN_LITERAL, 0, 9, 16, 0, 1)}, "1"}});

@@ -1,12 +1,13 @@
 // The lexer: token kinds and texts, spacing, doc comments, spans, errors and
 // depth, on snippets whose compiler output is known.
+#include "tests/host/lexer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 
 namespace {
@@ -48,18 +49,24 @@ struct Case {
 
 TEST(LexerTest, TokenKindsAndTexts) {
   const Case cases[] = {
-      {"a _ _a r#match r#_x café Σίσυφος self", "I:a I:_ I:_a I:r#match I:r#_x I:café I:Σίσυφος I:self"},
+      {"a _ _a r#match r#_x café Σίσυφος self",
+       "I:a I:_ I:_a I:r#match I:r#_x I:café I:Σίσυφος I:self"},
       {"r b c br cr", "I:r I:b I:c I:br I:cr"},
       {"e\u0301x r#e\u0301 'e\u0301", "I:éx I:r#é P:'~ I:é"},  // normalization form C
-      {"0 1_000 0x1F 0o17 0b1010 0u8 7usize 0x1fu32 0_", "L:0 L:1_000 L:0x1F L:0o17 L:0b1010 L:0u8 L:7usize L:0x1fu32 L:0_"},
-      {"1.0 1. 2.5e10 1E-5 3e+2 1.0e-3_f64 2f32 1e_5", "L:1.0 L:1. L:2.5e10 L:1E-5 L:3e+2 L:1.0e-3_f64 L:2f32 L:1e_5"},
+      {"0 1_000 0x1F 0o17 0b1010 0u8 7usize 0x1fu32 0_",
+       "L:0 L:1_000 L:0x1F L:0o17 L:0b1010 L:0u8 L:7usize L:0x1fu32 L:0_"},
+      {"1.0 1. 2.5e10 1E-5 3e+2 1.0e-3_f64 2f32 1e_5",
+       "L:1.0 L:1. L:2.5e10 L:1E-5 L:3e+2 L:1.0e-3_f64 L:2f32 L:1e_5"},
       {"x.0.1", "I:x P:. L:0.1"},
       {"1.foo() 1._x 1.e5", "L:1 P:. I:foo () L:1 P:. I:_x L:1 P:. I:e5"},
       {"1..2 1..=2 [1.]", "L:1 P:.~ P:. L:2 L:1 P:.~ P:.~ P:= L:2 [L:1.]"},
-      {"'a' '\\'' '\\u{1F600}' 'é' b'\\xff' 'a'suffix", "L:'a' L:'\\'' L:'\\u{1F600}' L:'é' L:b'\\xff' L:'a'suffix"},
+      {"'a' '\\'' '\\u{1F600}' 'é' b'\\xff' 'a'suffix",
+       "L:'a' L:'\\'' L:'\\u{1F600}' L:'é' L:b'\\xff' L:'a'suffix"},
       {"\"\" \"a\\\"b\" \"s\"suf \"é😀\"", "L:\"\" L:\"a\\\"b\" L:\"s\"suf L:\"é😀\""},
-      {"r\"\" r#\"a\"b\"# r##\"a\"#b\"## r\"x\"s", "L:r\"\" L:r#\"a\"b\"# L:r##\"a\"#b\"## L:r\"x\"s"},
-      {"b\"a\\x00\\xff\" br#\"x\"# c\"\\u{1F600}é\" cr\"x\"", "L:b\"a\\x00\\xff\" L:br#\"x\"# L:c\"\\u{1F600}é\" L:cr\"x\""},
+      {"r\"\" r#\"a\"b\"# r##\"a\"#b\"## r\"x\"s",
+       "L:r\"\" L:r#\"a\"b\"# L:r##\"a\"#b\"## L:r\"x\"s"},
+      {"b\"a\\x00\\xff\" br#\"x\"# c\"\\u{1F600}é\" cr\"x\"",
+       "L:b\"a\\x00\\xff\" L:br#\"x\"# L:c\"\\u{1F600}é\" L:cr\"x\""},
       {"\"cont\\\n   inued\" \"line\nbreak\"", "L:\"cont\\\n   inued\" L:\"line\nbreak\""},
       {"'a 'static '_ 'r#b", "P:'~ I:a P:'~ I:static P:'~ I:_ P:'~ I:r#b"},
       {"r#foo#", "I:r#foo P:#"},
@@ -73,7 +80,9 @@ TEST(LexerTest, PunctuationIsJointBeforeAdjacentPunctuationOnly) {
   const Case cases[] = {
       {"a::b", "I:a P::~ P:: I:b"},
       {">>= ..= -> <- => !=", "P:>~ P:>~ P:= P:.~ P:.~ P:= P:-~ P:> P:<~ P:- P:=~ P:> P:!~ P:="},
-      {"+-*/%^&|!=<>@.,;:#$?", "P:+~ P:-~ P:*~ P:/~ P:%~ P:^~ P:&~ P:|~ P:!~ P:=~ P:<~ P:>~ P:@~ P:.~ P:,~ P:;~ P::~ P:#~ P:$~ P:?"},
+      {"+-*/%^&|!=<>@.,;:#$?",
+       "P:+~ P:-~ P:*~ P:/~ P:%~ P:^~ P:&~ P:|~ P:!~ P:=~ P:<~ P:>~ P:@~ P:.~ P:,~ P:;~ P::~ P:#~ "
+       "P:$~ P:?"},
       // A lifetime, a literal, an identifier or a delimiter is no punctuation.
       {"&'a -1 +\"s\" #[a] !x", "P:& P:'~ I:a P:- L:1 P:+ L:\"s\" P:# [I:a] P:! I:x"},
       // Comments and doc comments count as whitespace here.
@@ -92,8 +101,10 @@ TEST(LexerTest, DocCommentsBecomeDocAttributes) {
       {"/** a /* b */ c */", "P:# [I:doc P:= L:\" a /* b */ c \"]"},
       {"/**\n * one\n */", "P:# [I:doc P:= L:\"\\n * one\\n \"]"},
       // Each character escaped as `char::escape_debug` does.
-      {"/// it's \"q\" \\ \t ́x\x7f", "P:# [I:doc P:= L:\" it\\'s \\\"q\\\" \\\\ \\t \\u{301}x\\u{7f}\"]"},
-      {"/// zero\u200Bwidth no\u00A0break emoji😀", "P:# [I:doc P:= L:\" zero\\u{200b}width no\\u{a0}break emoji😀\"]"},
+      {"/// it's \"q\" \\ \t ́x\x7f",
+       "P:# [I:doc P:= L:\" it\\'s \\\"q\\\" \\\\ \\t \\u{301}x\\u{7f}\"]"},
+      {"/// zero\u200Bwidth no\u00A0break emoji😀",
+       "P:# [I:doc P:= L:\" zero\\u{200b}width no\\u{a0}break emoji😀\"]"},
       {"/// crlf\r\nx", "P:# [I:doc P:= L:\" crlf\"] I:x"},
   };
   for (const Case& c : cases) EXPECT_EQ(lex_shape(c.source), c.expected) << c.source;
@@ -104,10 +115,9 @@ TEST(LexerTest, SpansCoverTheSourceOfEachToken) {
   const std::string_view source = "f(x, 'a) /// d\n\"s\"u";
   const auto spans = qm::testing::token_spans(sources.lex(source), sources);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"f", "f"},        {"(", "(x, 'a)"},  {"x", "x"},         {",", ","},
-      {"'", "'a"},       {"a", "'a"},       {")", "(x, 'a)"},   {"#", "/// d"},
-      {"[", "/// d"},    {"doc", "/// d"},  {"=", "/// d"},     {"\" d\"", "/// d"},
-      {"]", "/// d"},    {"\"s\"u", "\"s\"u"},
+      {"f", "f"},     {"(", "(x, 'a)"},    {"x", "x"},     {",", ","},           {"'", "'a"},
+      {"a", "'a"},    {")", "(x, 'a)"},    {"#", "/// d"}, {"[", "/// d"},       {"doc", "/// d"},
+      {"=", "/// d"}, {"\" d\"", "/// d"}, {"]", "/// d"}, {"\"s\"u", "\"s\"u"},
   };
   EXPECT_EQ(spans, expected);
 
@@ -222,15 +232,15 @@ TEST(LexerTest, DeepNestingNeedsNoStack) {
   EXPECT_EQ(depth, kDepth);
   EXPECT_TRUE(qm::is_word(level->front(), "x"));
 
-  auto unclosed = qm::lex(std::string(kDepth, '['), [](std::size_t, std::size_t) {
-    return qm::SourceSpan{};
-  });
+  auto unclosed =
+      qm::lex(std::string(kDepth, '['), [](std::size_t, std::size_t) { return qm::SourceSpan{}; });
   ASSERT_FALSE(unclosed.ok());
   EXPECT_EQ(unclosed.error().message(), "this file contains an unclosed delimiter");
 }
 
 TEST(LexerTest, EmptyAndBlankSourcesGiveNoTokens) {
-  for (std::string_view source : {"", " \t\n\r\v\f", "\u0085\u200E\u200F\u2028\u2029", "// only", "/* x */"}) {
+  for (std::string_view source :
+       {"", " \t\n\r\v\f", "\u0085\u200E\u200F\u2028\u2029", "// only", "/* x */"}) {
     EXPECT_EQ(lex_shape(source), "") << source;
   }
 }

@@ -127,9 +127,7 @@ TEST_P(ReliabilityDeepNesting, GivesAClearErrorOrACorrectOutput) {
     case Expect::Unchanged:
       EXPECT_TRUE(e.text() == input) << "the input did not come back unchanged";
       break;
-    case Expect::Exactly:
-      EXPECT_EQ(e.text(), c.message);
-      break;
+    case Expect::Exactly: EXPECT_EQ(e.text(), c.message); break;
   }
 }
 
@@ -220,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Reliability, ReliabilityDeepNesting, ::testing::ValuesI
 TEST(ReliabilityNesting, PatternsWithinTheLimitAreStillCleaned) {
   constexpr std::size_t kReasonable = 50;
   SourceMap sources;
-  const Expansion e = testing::expand(QM_ENTRY_SELECT_CLEAN_PATTERN, "",
-                                      nested("Some(&mut [", "ref mut x", "])", kReasonable),
-                                      sources);
+  const Expansion e =
+      testing::expand(QM_ENTRY_SELECT_CLEAN_PATTERN, "",
+                      nested("Some(&mut [", "ref mut x", "])", kReasonable), sources);
   ASSERT_FALSE(e.panicked) << e.panic_message;
   EXPECT_EQ(e.text(), nested("Some ( & [ ", "x", " ] )", kReasonable));
 }
@@ -243,8 +241,8 @@ TEST(ReliabilityNesting, DeepGroupsMadeByTheCoreEncodePrintAndDropWithoutRecursi
   ASSERT_EQ(encoded.records.size(), kDepth + 1);
   bool chained = true;
   for (std::size_t i = 0; i < kDepth; ++i) {
-    chained = chained && encoded.records[i].child_first == i + 1 &&
-              encoded.records[i].child_count == 1;
+    chained =
+        chained && encoded.records[i].child_first == i + 1 && encoded.records[i].child_count == 1;
   }
   EXPECT_TRUE(chained) << "each group's one child is the record after it";
   EXPECT_EQ(encoded.records.back().kind, QM_TOKEN_IDENT);

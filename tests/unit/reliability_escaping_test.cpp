@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/lexer.h"
 #include "host/syntax/literal.h"
+#include "tests/host/lexer.h"
 #include "tests/host/test_host.h"
 
 namespace qm {
@@ -65,8 +65,12 @@ const std::vector<Case>& tricky_values() {
       {"Unicode escapes", R"("\u{e9}\u{1F600}\u{10FFFF}")", "é😀\U0010FFFF"},
       {"invisible and separator characters", R"("\u{200b}\u{2028}\u{2029}\u{85}\u{feff}\u{ad}")",
        "\u200b\u2028\u2029\u0085\ufeff\u00ad"},
-      {"direction controls", R"("\u{202e}abc\u{2066}\u{202a}")", "\u202e" "abc\u2066\u202a"},
-      {"a combining mark first", R"("\u{301}e")", "\u0301" "e"},
+      {"direction controls", R"("\u{202e}abc\u{2066}\u{202a}")",
+       "\u202e"
+       "abc\u2066\u202a"},
+      {"a combining mark first", R"("\u{301}e")",
+       "\u0301"
+       "e"},
       {"a raw string", R"(r#"raw "and" \n"#)", "raw \"and\" \\n"},
       {"a single quote", R"("it's")", "it's"},
   };
@@ -85,8 +89,8 @@ void expect_message(qm_entry_id entry, const std::string& args, const std::strin
 TEST(ReliabilityEscaping, CrateValuesReachTheMessageExactly) {
   for (const Case& c : tricky_values()) {
     SCOPED_TRACE(c.name);
-    for (const qm_entry_id entry : {QM_ENTRY_MAIN, QM_ENTRY_MAIN_RT, QM_ENTRY_TEST,
-                                    QM_ENTRY_TEST_RT}) {
+    for (const qm_entry_id entry :
+         {QM_ENTRY_MAIN, QM_ENTRY_MAIN_RT, QM_ENTRY_TEST, QM_ENTRY_TEST_RT}) {
       SCOPED_TRACE(entry);
       expect_message(entry, "crate = " + c.value_source,
                      "Failed to parse value of `crate` as path: \"" + c.value + "\"");

@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
 
-qm_record record(std::uint8_t kind, std::uint8_t detail, std::uint32_t handle,
-                 std::uint32_t offset, std::uint32_t length) {
+qm_record record(std::uint8_t kind, std::uint8_t detail, std::uint32_t handle, std::uint32_t offset,
+                 std::uint32_t length) {
   qm_record r{};
   r.kind = kind;
   r.detail = detail;
@@ -86,9 +86,9 @@ Outcome call(qm_entry_id entry, const qm_host* host, const qm_stream& args,
 
 // `async fn f` followed by `(group 90)` and `{group 91}`.
 Level function_with_groups() {
-  return Level{{ident(1, 0, 5), ident(2, 6, 2), ident(3, 9, 1), group(90),
-                group(91, QM_DELIM_BRACE)},
-               "async fn f"};
+  return Level{
+      {ident(1, 0, 5), ident(2, 6, 2), ident(3, 9, 1), group(90), group(91, QM_DELIM_BRACE)},
+      "async fn f"};
 }
 
 struct Malformed {
@@ -107,7 +107,8 @@ std::vector<Malformed> malformed_levels() {
       {"unknown delimiter", {{group(1, 7)}, ""}, "unknown group delimiter"},
       {"no handle", {{ident(0, 0, 1)}, "a"}, "no handle"},
       {"empty identifier", {{ident(1, 0, 0)}, "a"}, "no text"},
-      {"two-character punctuation", {{record(QM_TOKEN_PUNCT, 0, 1, 0, 2)}, "::"},
+      {"two-character punctuation",
+       {{record(QM_TOKEN_PUNCT, 0, 1, 0, 2)}, "::"},
        "not one character"},
       {"empty literal", {{record(QM_TOKEN_LITERAL, 0, 1, 0, 0)}, "1"}, "no text"},
   };
@@ -127,9 +128,9 @@ TEST(ReliabilityMalformedBuffer, BadTopLevelStreamsPanicWithTheReason) {
   for (const Malformed& m : malformed_levels()) {
     SCOPED_TRACE(m.name);
     const qm_stream bad = m.level.stream();
-    for (const qm_entry_id entry : {QM_ENTRY_MAIN, QM_ENTRY_TEST_RT,
-                                    QM_ENTRY_SELECT_DECLARE_OUTPUT_ENUM,
-                                    QM_ENTRY_SELECT_CLEAN_PATTERN}) {
+    for (const qm_entry_id entry :
+         {QM_ENTRY_MAIN, QM_ENTRY_TEST_RT, QM_ENTRY_SELECT_DECLARE_OUTPUT_ENUM,
+          QM_ENTRY_SELECT_CLEAN_PATTERN}) {
       SCOPED_TRACE(entry);
       expect_malformed_panic(call(entry, &host, kEmpty, bad), m.reason);
     }

@@ -33,12 +33,11 @@ std::string printed(std::string_view text) {
 // Every token keeps a span of the input: a plain token the span of the very
 // text it prints as, a group the span of a group of the input, and none sits at
 // the call site.
-void expect_input_spans(const TokenList& output, const SourceMap& sources,
-                        std::string_view input) {
+void expect_input_spans(const TokenList& output, const SourceMap& sources, std::string_view input) {
   for (const auto& [token, source] : token_spans(output, sources)) {
     ASSERT_NE(source, "<call site>") << input << ": " << token;
-    const bool delimiter = token.size() == 1 && std::string_view("()[]{}").find(token[0]) !=
-                                                    std::string_view::npos;
+    const bool delimiter =
+        token.size() == 1 && std::string_view("()[]{}").find(token[0]) != std::string_view::npos;
     if (delimiter) {
       EXPECT_NE(source.find_first_of("([{"), std::string::npos) << input << ": " << token;
     } else {
@@ -102,8 +101,8 @@ TEST(SelectCleanPatternTest, ShorthandFieldPrintsAsTheBareName) {
 
 TEST(SelectCleanPatternTest, InputThatIsNotOnePatternComesBackUnchanged) {
   const std::string_view cases[] = {
-      "Some(ref a) | None", "| ref a", "ref x: u8", "ref a, ref b", "1 + 2", "", "(ref a b)",
-      "S { ref x: u8 }",
+      "Some(ref a) | None", "| ref a",         "ref x: u8", "ref a, ref b", "1 + 2", "",
+      "(ref a b)",          "S { ref x: u8 }",
   };
   for (const std::string_view input : cases) {
     SourceMap sources;

@@ -50,9 +50,9 @@ TEST(SelectOutputEnumTest, WritesTheExactDeclarations) {
     std::string_view input;
     std::size_t branches;
   } cases[] = {
-      {"()", 0},        {"{}", 0},           {"[]", 0},           {"(_)", 1},
-      {"(_ _ _)", 3},   {"(a, b)", 3},       {"(x::y)", 4},       {"((a, b) [c])", 2},
-      {"(_ _) trailing, tokens (_ _ _)", 2},
+      {"()", 0},     {"{}", 0},           {"[]", 0},
+      {"(_)", 1},    {"(_ _ _)", 3},      {"(a, b)", 3},
+      {"(x::y)", 4}, {"((a, b) [c])", 2}, {"(_ _) trailing, tokens (_ _ _)", 2},
   };
   for (const auto& c : cases) {
     SourceMap sources;

@@ -32,16 +32,36 @@ Attribute parse_one(SourceMap& sources, const std::string& source) {
 
 TEST(SyntaxAttribute, RunsPrintBackAsRead) {
   const std::vector<std::string> outer = {
-      "#[inline]", "#[derive(Debug, Clone)]", "#[cfg_attr(test, derive(PartialEq))]",
-      "#[doc = \"text\"]", "#[path = a + b]", "#[a::b::c]", "#[::a]", "#[r#type]",
-      "#[unsafe(no_mangle)]", "#[unsafe(export_name = \"x\")]", "#[a[b]]", "#[a{b}]", "#[a()]",
-      "#[allow(clippy::all)] #[inline(always)] #[must_use = \"why\"]", "#[cfg(all(unix, not(test)))]",
-      "#[deprecated(since = \"1.0\", note = \"no\")]", "#[crate::attr]", "#[self::x]",
-      "#[test] #[ignore] #[should_panic(expected = \"boom\")]", "#[a = -1]", "#[a = b::c]",
-      "#[track_caller]", "#[doc(hidden)] #[doc(alias = \"x\")]", "#[a=1]",
+      "#[inline]",
+      "#[derive(Debug, Clone)]",
+      "#[cfg_attr(test, derive(PartialEq))]",
+      "#[doc = \"text\"]",
+      "#[path = a + b]",
+      "#[a::b::c]",
+      "#[::a]",
+      "#[r#type]",
+      "#[unsafe(no_mangle)]",
+      "#[unsafe(export_name = \"x\")]",
+      "#[a[b]]",
+      "#[a{b}]",
+      "#[a()]",
+      "#[allow(clippy::all)] #[inline(always)] #[must_use = \"why\"]",
+      "#[cfg(all(unix, not(test)))]",
+      "#[deprecated(since = \"1.0\", note = \"no\")]",
+      "#[crate::attr]",
+      "#[self::x]",
+      "#[test] #[ignore] #[should_panic(expected = \"boom\")]",
+      "#[a = -1]",
+      "#[a = b::c]",
+      "#[track_caller]",
+      "#[doc(hidden)] #[doc(alias = \"x\")]",
+      "#[a=1]",
   };
   const std::vector<std::string> inner = {
-      "#![allow(dead_code)]", "#![a] #![b]", "#![doc = \"inner\"]", "#![cfg_attr(x, y)]",
+      "#![allow(dead_code)]",
+      "#![a] #![b]",
+      "#![doc = \"inner\"]",
+      "#![cfg_attr(x, y)]",
   };
   SourceMap sources;
   for (const std::string& source : outer) expect_round_trip(sources, source, read_outer, print_all);
@@ -58,7 +78,8 @@ TEST(SyntaxAttribute, KeepsTheContentForm) {
   };
   const std::vector<Case> cases = {
       {"#[inline]", AttrContentForm::BarePath, "inline", ""},
-      {"#[::core::prelude::v1::test]", AttrContentForm::BarePath, ":: core :: prelude :: v1 :: test", ""},
+      {"#[::core::prelude::v1::test]", AttrContentForm::BarePath,
+       ":: core :: prelude :: v1 :: test", ""},
       {"#[derive(Debug, Clone)]", AttrContentForm::List, "derive", "( Debug , Clone )"},
       {"#[a[b]]", AttrContentForm::List, "a", "[ b ]"},
       {"#[a{ b }]", AttrContentForm::List, "a", "{ b }"},
@@ -143,23 +164,24 @@ TEST(SyntaxAttribute, ContentInsideAnInvisibleGroup) {
 }
 
 TEST(SyntaxAttribute, MalformedAttributesFailAtTheOffendingToken) {
-  expect_errors(read_outer, {
-      {"#[]", "expected identifier", "]"},
-      {"#[a = ]", "expected expression", "]"},
-      {"#[a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"},
-      {"#[a(b) c]", "unexpected token", "c"},
-      {"#[a = 1] x", "unexpected token", "x"},
-      {"#[a<T>]", "expected `(`, `[`, `{`, `=` or `]`", "<"},
-      {"#[a::<T>]", "expected identifier", "<"},
-      {"#[fn]", "expected identifier, found keyword `fn`", "fn"},
-      {"#[unsafe]", "expected identifier, found keyword `unsafe`", "unsafe"},
-      {"#[a::]", "expected identifier", "]"},
-      {"#[a == b]", "expected `(`, `[`, `{`, `=` or `]`", "="},
-      {"#[unsafe(x) y]", "unexpected token", "y"},
-      {"#[Self]", "expected identifier, found keyword `Self`", "Self"},
-      {"#[1]", "expected identifier", "1"},
-      {"#[a] #[]", "expected identifier", "]"},
-  });
+  expect_errors(read_outer,
+                {
+                    {"#[]", "expected identifier", "]"},
+                    {"#[a = ]", "expected expression", "]"},
+                    {"#[a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"},
+                    {"#[a(b) c]", "unexpected token", "c"},
+                    {"#[a = 1] x", "unexpected token", "x"},
+                    {"#[a<T>]", "expected `(`, `[`, `{`, `=` or `]`", "<"},
+                    {"#[a::<T>]", "expected identifier", "<"},
+                    {"#[fn]", "expected identifier, found keyword `fn`", "fn"},
+                    {"#[unsafe]", "expected identifier, found keyword `unsafe`", "unsafe"},
+                    {"#[a::]", "expected identifier", "]"},
+                    {"#[a == b]", "expected `(`, `[`, `{`, `=` or `]`", "="},
+                    {"#[unsafe(x) y]", "unexpected token", "y"},
+                    {"#[Self]", "expected identifier, found keyword `Self`", "Self"},
+                    {"#[1]", "expected identifier", "1"},
+                    {"#[a] #[]", "expected identifier", "]"},
+                });
   expect_errors(read_inner, {{"#![a b]", "expected `(`, `[`, `{`, `=` or `]`", "b"}});
 }
 

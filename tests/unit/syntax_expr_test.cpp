@@ -87,9 +87,8 @@ struct LiteralCase {
 
 TEST(SyntaxExprLiteral, ExactlyOneLiteral) {
   const std::vector<LiteralCase> cases = {
-      {"1", LiteralKind::Integer},   {"\"a\"", LiteralKind::String},
-      {"true", LiteralKind::Bool},   {"false", LiteralKind::Bool},
-      {"1.5", LiteralKind::Float},   {"b'x'", LiteralKind::Byte},
+      {"1", LiteralKind::Integer},      {"\"a\"", LiteralKind::String}, {"true", LiteralKind::Bool},
+      {"false", LiteralKind::Bool},     {"1.5", LiteralKind::Float},    {"b'x'", LiteralKind::Byte},
       {"c\"x\"", LiteralKind::CString},
   };
   qm::testing::SourceMap sources;
@@ -200,32 +199,32 @@ TEST(SyntaxExprError, SaysWhatWasExpected) {
     return read_expr(input.cursor);
   };
   expect_errors(read, {
-      {"", "expected an expression", "<call site>"},
-      {"=", "expected an expression", "="},
-      {", ,", "expected an expression", ","},
-      {"a +", "expected an expression", "<call site>"},
-      {"a + , b", "expected an expression", ","},
-      {"..=", "expected an expression", "<call site>"},
-      {"fn", "expected an expression", "fn"},
-      {"else", "expected an expression", "else"},
-      {"(a b)", "expected `,`", "b"},
-      {"(=)", "expected an expression", "="},
-      {"[1; 2 3]", "unexpected token", "3"},
-      {"a[1 2]", "unexpected token", "2"},
-      {"if x", "expected `{`", "<call site>"},
-      {"if x {} else 1", "expected `{`", "1"},
-      {"match x", "expected `{`", "<call site>"},
-      {"for x y {}", "expected `in`", "y"},
-      {"|a b| a", "expected `|`", "b"},
-      {"'a loop {}", "expected `:`", "loop"},
-      {"'a: x", "expected `loop`, `while`, `for` or a block", "x"},
-      {"x.", "expected identifier or integer", "<call site>"},
-      {"x.\"a\"", "expected identifier or integer", "\"a\""},
-      {"x.f::<T>", "expected `(`", "<call site>"},
-      {"<T as Tr f", "expected `>`", "f"},
-      {"<T>f", "expected `::`", "f"},
-      {"let x", "expected `=`", "<call site>"},
-  });
+                          {"", "expected an expression", "<call site>"},
+                          {"=", "expected an expression", "="},
+                          {", ,", "expected an expression", ","},
+                          {"a +", "expected an expression", "<call site>"},
+                          {"a + , b", "expected an expression", ","},
+                          {"..=", "expected an expression", "<call site>"},
+                          {"fn", "expected an expression", "fn"},
+                          {"else", "expected an expression", "else"},
+                          {"(a b)", "expected `,`", "b"},
+                          {"(=)", "expected an expression", "="},
+                          {"[1; 2 3]", "unexpected token", "3"},
+                          {"a[1 2]", "unexpected token", "2"},
+                          {"if x", "expected `{`", "<call site>"},
+                          {"if x {} else 1", "expected `{`", "1"},
+                          {"match x", "expected `{`", "<call site>"},
+                          {"for x y {}", "expected `in`", "y"},
+                          {"|a b| a", "expected `|`", "b"},
+                          {"'a loop {}", "expected `:`", "loop"},
+                          {"'a: x", "expected `loop`, `while`, `for` or a block", "x"},
+                          {"x.", "expected identifier or integer", "<call site>"},
+                          {"x.\"a\"", "expected identifier or integer", "\"a\""},
+                          {"x.f::<T>", "expected `(`", "<call site>"},
+                          {"<T as Tr f", "expected `>`", "f"},
+                          {"<T>f", "expected `::`", "f"},
+                          {"let x", "expected `=`", "<call site>"},
+                      });
 }
 
 TEST(SyntaxExprDepth, DeepNestingFailsCleanly) {

@@ -92,19 +92,46 @@ TEST(SyntaxPathTokens, RefusesWhatNoPathIsMadeOf) {
   const RecordingHost host;
   for (const std::string text : {
            // Quotes: strings, characters, and the prefixes the language reserves.
-           "\"a\"", "a\"b\"", "'a'", "a'", "a#", "b'x'", "r#\"a\"#",
+           "\"a\"",
+           "a\"b\"",
+           "'a'",
+           "a'",
+           "a#",
+           "b'x'",
+           "r#\"a\"#",
            // Comments, doc comments included.
-           "a // c", "a /* c */ b", "/// doc", "a //",
+           "a // c",
+           "a /* c */ b",
+           "/// doc",
+           "a //",
            // Characters that start no token.
-           "a\\b", "a`b", "a\x01", "a\x7f",
+           "a\\b",
+           "a`b",
+           "a\x01",
+           "a\x7f",
            // Words beyond ASCII that are no identifier: the host says so.
-           "a — b", "🦀", "a\u202Eb", "2€",
+           "a — b",
+           "🦀",
+           "a\u202Eb",
+           "2€",
            // Raw words that cannot be raw, lifetimes that are none.
-           "r#crate", "r#_", "r#Self", "'1a", "'", "r#1",
+           "r#crate",
+           "r#_",
+           "r#Self",
+           "'1a",
+           "'",
+           "r#1",
            // Numbers other than integers.
-           "1.5", "1.", "1e5", "2f32", "0x", "0b102",
+           "1.5",
+           "1.",
+           "1e5",
+           "2f32",
+           "0x",
+           "0b102",
            // Delimiters out of balance.
-           "(a", "a)", "(a]",
+           "(a",
+           "a)",
+           "(a]",
        }) {
     EXPECT_FALSE(split(text, host).ok()) << text;
   }

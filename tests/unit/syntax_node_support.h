@@ -23,7 +23,8 @@ using qm::testing::SourceMap;
 // very group read (same contents, delimiter and spans).
 inline std::string first_difference(const TokenList& expected, const TokenList& actual) {
   if (expected.size() != actual.size()) {
-    return "size " + std::to_string(actual.size()) + " instead of " + std::to_string(expected.size());
+    return "size " + std::to_string(actual.size()) + " instead of " +
+           std::to_string(expected.size());
   }
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const TokenItem& e = expected[i];
@@ -164,7 +165,8 @@ inline TokenList fold_fragments(const TokenList& tokens) {
       levels.back().push_back(GroupToken(GroupDelimiter::None, std::move(inner), span));
     } else if (const auto* group = as_group(token)) {
       levels.back().push_back(GroupToken(group->delimiter(), fold_fragments(group->stream()),
-                                         group->span(), group->span_open(), group->span_close(), 0));
+                                         group->span(), group->span_open(), group->span_close(),
+                                         0));
     } else {
       levels.back().push_back(token);
     }

@@ -107,8 +107,11 @@ TEST(SyntaxPath, SingleIdentifierAndPrinting) {
   EXPECT_TRUE(optional_path_into_tokens(std::nullopt).empty());
   const TokenList tokens = sources.lex("::rt::inner");
   const Path path = parse_path(sources, "::rt::inner", PathStyle::Module);
-  EXPECT_EQ(syntax_node_testing::first_difference(path_into_tokens(path), optional_path_into_tokens(path)), "");
-  EXPECT_EQ(testing::token_spans(optional_path_into_tokens(path), sources), testing::token_spans(tokens, sources));
+  EXPECT_EQ(syntax_node_testing::first_difference(path_into_tokens(path),
+                                                  optional_path_into_tokens(path)),
+            "");
+  EXPECT_EQ(testing::token_spans(optional_path_into_tokens(path), sources),
+            testing::token_spans(tokens, sources));
 
   // A path put together from its segments alone gets `::` at each segment.
   Path made;

@@ -44,7 +44,8 @@ void expect_settings(const char* source, const std::vector<Expected>& expected) 
     EXPECT_EQ(setting.form, want.form) << source << " #" << i;
     EXPECT_EQ(printed_name(setting.path), want.name) << source << " #" << i;
     EXPECT_EQ(covered_text(sources, setting.tokens, source), want.setting) << source << " #" << i;
-    EXPECT_EQ(covered_text(sources, setting.value.tokens, source), want.value) << source << " #" << i;
+    EXPECT_EQ(covered_text(sources, setting.value.tokens, source), want.value)
+        << source << " #" << i;
     EXPECT_EQ(setting.value.literal.has_value(), want.literal) << source << " #" << i;
     EXPECT_EQ(setting.list.has_value(), want.form == SettingForm::List) << source << " #" << i;
   }
@@ -54,9 +55,7 @@ constexpr SettingForm kBare = SettingForm::BarePath;
 constexpr SettingForm kList = SettingForm::List;
 constexpr SettingForm kValue = SettingForm::NameValue;
 
-TEST(SyntaxSettingList, EmptyInputGivesNoSettings) {
-  expect_settings("", {});
-}
+TEST(SyntaxSettingList, EmptyInputGivesNoSettings) { expect_settings("", {}); }
 
 TEST(SyntaxSettingList, ThreeForms) {
   expect_settings("multi_thread", {{kBare, "multi_thread", "multi_thread"}});
@@ -84,9 +83,8 @@ TEST(SyntaxSettingList, KeywordsAndRawIdentifiersAsNames) {
 }
 
 TEST(SyntaxSettingList, SeveralSettingsAndCommasInsideValues) {
-  expect_settings("a, b = 2, c(3),", {{kBare, "a", "a"},
-                                      {kValue, "b", "b = 2", "2", true},
-                                      {kList, "c", "c(3)"}});
+  expect_settings("a, b = 2, c(3),",
+                  {{kBare, "a", "a"}, {kValue, "b", "b = 2", "2", true}, {kList, "c", "c(3)"}});
   expect_settings("a = f::<A, B>(1, 2), b = |x, y| x, c = x as T<A, B>, d = true",
                   {{kValue, "a", "a = f::<A, B>(1, 2)", "f::<A, B>(1, 2)"},
                    {kValue, "b", "b = |x, y| x", "|x, y| x"},
@@ -138,8 +136,9 @@ TEST(SyntaxSettingList, SettingsAndTheirPartsHandedOverByAMacro) {
       EXPECT_EQ(setting.form, c.form);
       EXPECT_EQ(printed_name(setting.path), c.name);
       EXPECT_EQ(syntax_node_testing::show_fragments(setting.tokens), c.setting);
-      EXPECT_EQ(setting.value.literal ? sources.span_text(literal_span(*setting.value.literal)) : "",
-                c.literal);
+      EXPECT_EQ(
+          setting.value.literal ? sources.span_text(literal_span(*setting.value.literal)) : "",
+          c.literal);
     }
   }
 }
@@ -149,23 +148,23 @@ TEST(SyntaxSettingList, ErrorsAtTheOffendingToken) {
     return read_setting_list(sources.lex(source));
   };
   expect_errors(read, {
-      {"a b", "expected `,`", "b"},
-      {"a = 1 2", "expected `,`", "2"},
-      {"a(x) y", "expected `,`", "y"},
-      {"a(x)(y)", "expected `,`", "(y)"},
-      {"a = 1; b = 2", "expected `,`", ";"},
-      {", a", "expected identifier", ","},
-      {"a,,", "expected identifier", ","},
-      {"1 = 2", "expected identifier", "1"},
-      {"\"a\"", "expected identifier", "\"a\""},
-      {"a::", "expected identifier", "<call site>"},
-      {"a::<T> = 1", "expected identifier", "<"},
-      {"= 1", "expected identifier", "="},
-      {"a =", "expected an expression", "<call site>"},
-      {"a = , b", "expected an expression", ","},
-      {"a == b", "expected an expression", "="},
-      {"a = (1 2)", "expected `,`", "2"},
-  });
+                          {"a b", "expected `,`", "b"},
+                          {"a = 1 2", "expected `,`", "2"},
+                          {"a(x) y", "expected `,`", "y"},
+                          {"a(x)(y)", "expected `,`", "(y)"},
+                          {"a = 1; b = 2", "expected `,`", ";"},
+                          {", a", "expected identifier", ","},
+                          {"a,,", "expected identifier", ","},
+                          {"1 = 2", "expected identifier", "1"},
+                          {"\"a\"", "expected identifier", "\"a\""},
+                          {"a::", "expected identifier", "<call site>"},
+                          {"a::<T> = 1", "expected identifier", "<"},
+                          {"= 1", "expected identifier", "="},
+                          {"a =", "expected an expression", "<call site>"},
+                          {"a = , b", "expected an expression", ","},
+                          {"a == b", "expected an expression", "="},
+                          {"a = (1 2)", "expected `,`", "2"},
+                      });
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ using testing::print_tokens;
 using testing::SourceMap;
 
 Result<Signature> read_any_signature(Cursor& cursor) { return read_signature(cursor); }
-void print_any_signature(const Signature& signature, TokenList& out) { print_signature(signature, out); }
+void print_any_signature(const Signature& signature, TokenList& out) {
+  print_signature(signature, out);
+}
 
 Signature parse_signature(SourceMap& sources, const std::string& source) {
   auto signature = parse_whole_input(sources.lex(source), read_any_signature);
@@ -27,39 +29,88 @@ Signature parse_signature(SourceMap& sources, const std::string& source) {
 TEST(SyntaxSignature, RealWorldSignaturesPrintBackAsRead) {
   const std::vector<std::string> corpus = {
       // qualifiers
-      "fn f()", "fn main()", "async fn main()", "const fn f()", "const async unsafe extern \"C\" fn f()",
-      "async unsafe fn f()", "unsafe extern \"C\" fn f()", "extern fn f()", "extern \"system\" fn f()",
-      "extern r\"C\" fn f()", "safe fn f()", "safe extern \"C\" fn f()", "const unsafe fn f()",
-      "fn r#async()", "fn r#fn(r#type: u8)", "fn safe()", "fn union()",
+      "fn f()",
+      "fn main()",
+      "async fn main()",
+      "const fn f()",
+      "const async unsafe extern \"C\" fn f()",
+      "async unsafe fn f()",
+      "unsafe extern \"C\" fn f()",
+      "extern fn f()",
+      "extern \"system\" fn f()",
+      "extern r\"C\" fn f()",
+      "safe fn f()",
+      "safe extern \"C\" fn f()",
+      "const unsafe fn f()",
+      "fn r#async()",
+      "fn r#fn(r#type: u8)",
+      "fn safe()",
+      "fn union()",
       // receivers
-      "fn f(self)", "fn f(mut self)", "fn f(&self)", "fn f(&mut self)", "fn f(&'a self)",
-      "fn f(&'a mut self)", "fn f(self: Box<Self>)", "fn f(mut self: Pin<&mut Self>)",
-      "fn f(self: &Self, x: u8)", "fn f(&self,)", "fn f(#[attr] self)", "fn f(self: Rc<Self>,)",
+      "fn f(self)",
+      "fn f(mut self)",
+      "fn f(&self)",
+      "fn f(&mut self)",
+      "fn f(&'a self)",
+      "fn f(&'a mut self)",
+      "fn f(self: Box<Self>)",
+      "fn f(mut self: Pin<&mut Self>)",
+      "fn f(self: &Self, x: u8)",
+      "fn f(&self,)",
+      "fn f(#[attr] self)",
+      "fn f(self: Rc<Self>,)",
       "fn poll(self: Pin<&mut Self>, cx: &mut Context<'_>) -> Poll<Self::Output>",
       // patterns
-      "fn f(#[attr] x: u8, #[a] #[b] y: u16)", "fn f(x: u8, y: u16,)", "fn f(mut x: u8)",
-      "fn f(ref x: u8)", "fn f((a, b): (u8, u8))", "fn f(Point { x, y }: Point)",
-      "fn f(Wrapper(x): Wrapper)", "fn f([a, b]: [u8; 2])", "fn f(_: u8)", "fn f(&x: &u8)",
-      "fn f(&mut x: &mut u8)", "fn f(self_: u8)", "fn f(mut selfish: u8)",
+      "fn f(#[attr] x: u8, #[a] #[b] y: u16)",
+      "fn f(x: u8, y: u16,)",
+      "fn f(mut x: u8)",
+      "fn f(ref x: u8)",
+      "fn f((a, b): (u8, u8))",
+      "fn f(Point { x, y }: Point)",
+      "fn f(Wrapper(x): Wrapper)",
+      "fn f([a, b]: [u8; 2])",
+      "fn f(_: u8)",
+      "fn f(&x: &u8)",
+      "fn f(&mut x: &mut u8)",
+      "fn f(self_: u8)",
+      "fn f(mut selfish: u8)",
       // parameter types
-      "fn f(x: impl Fn() -> u8 + Send)", "fn f(x: &dyn Fn(u8) -> u8)", "fn f(x: fn(u8) -> u8)",
-      "fn f(x: <T as Trait>::Assoc)", "fn f(x: [u8; N + 1])", "fn f(x: *const u8, y: *mut u8)",
-      "fn f(x: ())", "fn f(x: (u8,))", "fn f(x: &'static str)", "fn f(x: Option<&'a mut [&'b str]>)",
-      "fn f(x: Vec<Vec<u8>>)", "fn f(x: HashMap<String, Vec<u8>>, y: &mut Vec<Box<dyn Any>>)",
+      "fn f(x: impl Fn() -> u8 + Send)",
+      "fn f(x: &dyn Fn(u8) -> u8)",
+      "fn f(x: fn(u8) -> u8)",
+      "fn f(x: <T as Trait>::Assoc)",
+      "fn f(x: [u8; N + 1])",
+      "fn f(x: *const u8, y: *mut u8)",
+      "fn f(x: ())",
+      "fn f(x: (u8,))",
+      "fn f(x: &'static str)",
+      "fn f(x: Option<&'a mut [&'b str]>)",
+      "fn f(x: Vec<Vec<u8>>)",
+      "fn f(x: HashMap<String, Vec<u8>>, y: &mut Vec<Box<dyn Any>>)",
       // variadics
-      "unsafe extern \"C\" fn f(x: u8, ...)", "unsafe extern \"C\" fn f(x: u8, args: ...)",
-      "unsafe extern \"C\" fn f(x: u8, ...,)", "unsafe extern \"C\" fn f(x: u8, #[a] ...)",
+      "unsafe extern \"C\" fn f(x: u8, ...)",
+      "unsafe extern \"C\" fn f(x: u8, args: ...)",
+      "unsafe extern \"C\" fn f(x: u8, ...,)",
+      "unsafe extern \"C\" fn f(x: u8, #[a] ...)",
       // return types
-      "fn f() -> !", "fn f() -> impl Future<Output = ()> + Send + 'static",
-      "fn f() -> Result<(), Box<dyn std::error::Error>>", "fn f() -> Vec<Vec<u8>>", "fn f()->u8",
-      "fn f(x: u8) -> (u8, u8)", "async fn test_something() -> Result<(), String>",
-      "fn f() -> impl Fn(u8) -> u8", "fn f<'a>() -> &'a mut dyn Iterator<Item = &'a u8>",
+      "fn f() -> !",
+      "fn f() -> impl Future<Output = ()> + Send + 'static",
+      "fn f() -> Result<(), Box<dyn std::error::Error>>",
+      "fn f() -> Vec<Vec<u8>>",
+      "fn f()->u8",
+      "fn f(x: u8) -> (u8, u8)",
+      "async fn test_something() -> Result<(), String>",
+      "fn f() -> impl Fn(u8) -> u8",
+      "fn f<'a>() -> &'a mut dyn Iterator<Item = &'a u8>",
       // generics and where clauses
-      "fn f<T>(x: T) -> T", "fn f() where", "fn f<T>() where T: Clone,",
+      "fn f<T>(x: T) -> T",
+      "fn f() where",
+      "fn f<T>() where T: Clone,",
       "fn f<'a, T: 'a + Clone, const N: usize>(x: &'a [T; N]) -> &'a T where T: Default",
       "fn f<T>() -> T where T: Default + Clone, for<'a> &'a T: IntoIterator",
       "fn f<F>(f: F) where F: FnOnce() -> u8 + Send + 'static",
-      "async fn serve<S, B>(svc: S, addr: SocketAddr) -> Result<(), Error> where S: Service<Request<B>> + Clone + Send + 'static, S::Future: Send, B: Body + Send",
+      "async fn serve<S, B>(svc: S, addr: SocketAddr) -> Result<(), Error> where S: "
+      "Service<Request<B>> + Clone + Send + 'static, S::Future: Send, B: Body + Send",
   };
   SourceMap sources;
   for (const std::string& source : corpus) {
@@ -78,7 +129,8 @@ TEST(SyntaxSignature, KeepsEachPart) {
   const std::vector<Case> cases = {
       {"fn main()", "", "", "", "main", "", 0, "", ""},
       {"async fn main()", "", "async", "", "main", "", 0, "", ""},
-      {"const async unsafe extern \"C\" fn f()", "const", "async", "unsafe extern \"C\"", "f", "", 0, "", ""},
+      {"const async unsafe extern \"C\" fn f()", "const", "async", "unsafe extern \"C\"", "f", "",
+       0, "", ""},
       {"extern fn f()", "", "", "extern", "f", "", 0, "", ""},
       {"safe fn f()", "", "", "safe", "f", "", 0, "", ""},
       {"fn r#main(x: u8)", "", "", "", "r#main", "", 1, "", ""},
@@ -91,7 +143,8 @@ TEST(SyntaxSignature, KeepsEachPart) {
   for (const Case& c : cases) {
     const Signature signature = parse_signature(sources, c.source);
     EXPECT_EQ(print_tokens(signature.constness), c.constness) << c.source;
-    EXPECT_EQ(signature.asyncness.has_value() ? signature.asyncness->printed() : "", c.asyncness) << c.source;
+    EXPECT_EQ(signature.asyncness.has_value() ? signature.asyncness->printed() : "", c.asyncness)
+        << c.source;
     EXPECT_EQ(has_no_async_token(signature), c.asyncness.empty()) << c.source;
     EXPECT_EQ(print_tokens(signature.qualifiers), c.qualifiers) << c.source;
     EXPECT_EQ(signature.fn_token.printed(), "fn") << c.source;
@@ -112,7 +165,8 @@ TEST(SyntaxSignature, KeepsEachPart) {
 
 TEST(SyntaxSignature, ClearedAsyncPrintsNothing) {
   SourceMap sources;
-  Signature cleared = parse_signature(sources, "const async unsafe fn f<T>(x: T) -> T where T: Copy");
+  Signature cleared =
+      parse_signature(sources, "const async unsafe fn f<T>(x: T) -> T where T: Copy");
   cleared.asyncness.reset();
   TokenList out;
   print_signature(cleared, out);
@@ -121,39 +175,40 @@ TEST(SyntaxSignature, ClearedAsyncPrintsNothing) {
 }
 
 TEST(SyntaxSignature, MalformedSignaturesFailAtTheOffendingToken) {
-  expect_errors(read_any_signature, {
-      {"", "expected `fn`", "<call site>"},
-      {"struct S", "expected `fn`", "struct"},
-      {"async", "expected `fn`", "<call site>"},
-      {"unsafe async fn f()", "expected `fn`", "async"},
-      {"async const fn f()", "expected `fn`", "const"},
-      {"extern \"C\" unsafe fn f()", "expected `fn`", "unsafe"},
-      {"crate fn f()", "expected `fn`", "crate"},
-      {"pub fn f()", "expected `fn`", "pub"},
-      {"extern 1 fn f()", "expected `fn`", "1"},
-      {"fn", "expected identifier", "<call site>"},
-      {"fn fn()", "expected identifier, found keyword `fn`", "fn"},
-      {"fn self()", "expected identifier, found keyword `self`", "self"},
-      {"fn _()", "expected identifier", "_"},
-      {"fn f", "expected `(`", "<call site>"},
-      {"fn f[]", "expected `(`", "[]"},
-      {"fn f<T()", "expected `,` or `>`", "()"},
-      {"fn f(x)", "expected `:`", ")"},
-      {"fn f(x u8)", "expected `:`", "u8"},
-      {"fn f(x: u8 y: u8)", "expected `,` or `)`", "y"},
-      {"fn f(x: )", "expected type", ")"},
-      {"fn f(x: u8, self)", "unexpected `self` parameter in function", "self"},
-      {"fn f(&self, &mut self)", "unexpected `self` parameter in function", "&"},
-      {"fn f(&self: Self)", "expected `,` or `)`", ":"},
-      {"fn f(..., x: u8)", "`...` must be the last parameter", "x"},
-      {"fn f(x: ..., y: u8)", "`...` must be the last parameter", "y"},
-      {"fn f() ->", "expected type", "<call site>"},
-      {"fn f() -> {}", "expected type", "{}"},
-      {"fn f() where T", "expected `:`", "<call site>"},
-      {"fn f() where T: Clone U", "unexpected token", "U"},
-      {"fn f() {}", "unexpected token", "{}"},
-      {"fn f() -> &u8 + Send", "unexpected token", "+"},
-  });
+  expect_errors(read_any_signature,
+                {
+                    {"", "expected `fn`", "<call site>"},
+                    {"struct S", "expected `fn`", "struct"},
+                    {"async", "expected `fn`", "<call site>"},
+                    {"unsafe async fn f()", "expected `fn`", "async"},
+                    {"async const fn f()", "expected `fn`", "const"},
+                    {"extern \"C\" unsafe fn f()", "expected `fn`", "unsafe"},
+                    {"crate fn f()", "expected `fn`", "crate"},
+                    {"pub fn f()", "expected `fn`", "pub"},
+                    {"extern 1 fn f()", "expected `fn`", "1"},
+                    {"fn", "expected identifier", "<call site>"},
+                    {"fn fn()", "expected identifier, found keyword `fn`", "fn"},
+                    {"fn self()", "expected identifier, found keyword `self`", "self"},
+                    {"fn _()", "expected identifier", "_"},
+                    {"fn f", "expected `(`", "<call site>"},
+                    {"fn f[]", "expected `(`", "[]"},
+                    {"fn f<T()", "expected `,` or `>`", "()"},
+                    {"fn f(x)", "expected `:`", ")"},
+                    {"fn f(x u8)", "expected `:`", "u8"},
+                    {"fn f(x: u8 y: u8)", "expected `,` or `)`", "y"},
+                    {"fn f(x: )", "expected type", ")"},
+                    {"fn f(x: u8, self)", "unexpected `self` parameter in function", "self"},
+                    {"fn f(&self, &mut self)", "unexpected `self` parameter in function", "&"},
+                    {"fn f(&self: Self)", "expected `,` or `)`", ":"},
+                    {"fn f(..., x: u8)", "`...` must be the last parameter", "x"},
+                    {"fn f(x: ..., y: u8)", "`...` must be the last parameter", "y"},
+                    {"fn f() ->", "expected type", "<call site>"},
+                    {"fn f() -> {}", "expected type", "{}"},
+                    {"fn f() where T", "expected `:`", "<call site>"},
+                    {"fn f() where T: Clone U", "unexpected token", "U"},
+                    {"fn f() {}", "unexpected token", "{}"},
+                    {"fn f() -> &u8 + Send", "unexpected token", "+"},
+                });
 }
 
 TEST(SyntaxSignature, OpensOnlyTheGroupsItReadsAndKeepsEveryHandle) {
@@ -161,7 +216,8 @@ TEST(SyntaxSignature, OpensOnlyTheGroupsItReadsAndKeepsEveryHandle) {
   // types and the `()`. Passed over whole: the attribute's list, the array
   // length and both const argument blocks.
   SourceMap sources;
-  const TokenList lexed = sources.lex("fn f(#[a(b)] x: [u8; { 1 + 2 }]) -> Foo<{ N }> where [(); { M }]: Sized");
+  const TokenList lexed =
+      sources.lex("fn f(#[a(b)] x: [u8; { 1 + 2 }]) -> Foo<{ N }> where [(); { M }]: Sized");
   syntax_node_testing::HandleSource host;
   const TokenList tokens = host.hand_out(lexed);
   auto signature = parse_whole_input(tokens, read_any_signature);
@@ -182,7 +238,8 @@ TEST(SyntaxSignature, FragmentsPrintBackInTheirGroups) {
            "fn f(f: for<«'a»> fn(&«'a» u8)) where for<«'b»> «F»: Fn(&«'b» u8)",
            "const fn f<const N: usize = «1 + 2»>() -> impl «Iterator<Item = u8>» + «'static»",
        }) {
-    syntax_node_testing::expect_fragments_round_trip(source, read_any_signature, print_any_signature);
+    syntax_node_testing::expect_fragments_round_trip(source, read_any_signature,
+                                                     print_any_signature);
   }
   // The ABI stays in its group among the qualifiers.
   SourceMap sources;
@@ -195,8 +252,8 @@ TEST(SyntaxSignature, FragmentsPrintBackInTheirGroups) {
 TEST(SyntaxSignature, RefusesNestingDeeperThanTheLimit) {
   SourceMap sources;
   for (const std::string& source : {"fn f(x: " + nested("Vec<", "u8", ">", 100000) + ")",
-                                   "fn f() -> " + nested("&", "u8", "", 100000),
-                                   "fn f<" + nested("T: Tr<", "U", ">", 100000) + ">()"}) {
+                                    "fn f() -> " + nested("&", "u8", "", 100000),
+                                    "fn f<" + nested("T: Tr<", "U", ">", 100000) + ">()"}) {
     auto signature = parse_whole_input(sources.lex(source), read_any_signature);
     ASSERT_FALSE(signature.ok());
     EXPECT_EQ(signature.error().message(), kTooDeepMessage);

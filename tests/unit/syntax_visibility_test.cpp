@@ -15,7 +15,9 @@ using syntax_node_testing::invisible_group;
 using testing::SourceMap;
 
 Result<Visibility> read_any_visibility(Cursor& cursor) { return read_visibility(cursor); }
-void print_any_visibility(const Visibility& visibility, TokenList& out) { print_visibility(visibility, out); }
+void print_any_visibility(const Visibility& visibility, TokenList& out) {
+  print_visibility(visibility, out);
+}
 
 TEST(SyntaxVisibility, EveryFormPrintsBackAsRead) {
   SourceMap sources;
@@ -44,17 +46,20 @@ TEST(SyntaxVisibility, NothingWrittenIsInheritedAndConsumesNothing) {
 TEST(SyntaxVisibility, VisibilityHandedInByAMacro) {
   SourceMap sources;
   for (const std::string inside : {"pub(crate)", "pub", ""}) {
-    const TokenList tokens = syntax_node_testing::with_group(sources, "", invisible_group(sources, inside), "fn");
+    const TokenList tokens =
+        syntax_node_testing::with_group(sources, "", invisible_group(sources, inside), "fn");
     int depth = 0;
     Cursor cursor(tokens, call_site_span(), &depth);
     const Cursor::Mark start = cursor.position();
     auto visibility = read_visibility(cursor);
     ASSERT_TRUE(visibility.ok()) << inside;
     EXPECT_EQ(syntax_node_testing::trees_left(cursor), 1u) << inside;
-    EXPECT_EQ(syntax_node_testing::first_difference(cursor.taken_since(start), visibility->tokens), "");
+    EXPECT_EQ(syntax_node_testing::first_difference(cursor.taken_since(start), visibility->tokens),
+              "");
   }
   // An invisible group that holds something else is no visibility.
-  const TokenList tokens = syntax_node_testing::with_group(sources, "", invisible_group(sources, "u8"), "");
+  const TokenList tokens =
+      syntax_node_testing::with_group(sources, "", invisible_group(sources, "u8"), "");
   int depth = 0;
   Cursor cursor(tokens, call_site_span(), &depth);
   const Cursor::Mark start = cursor.position();
@@ -65,17 +70,18 @@ TEST(SyntaxVisibility, VisibilityHandedInByAMacro) {
 }
 
 TEST(SyntaxVisibility, MalformedRestrictionsFailAtTheOffendingToken) {
-  expect_errors(read_any_visibility, {
-      {"pub()", "expected `crate`, `self`, `super` or `in`", ")"},
-      {"pub(a)", "expected `crate`, `self`, `super` or `in`", "a"},
-      {"pub(crate::a)", "expected `)`", ":"},
-      {"pub(crate, a)", "expected `)`", ","},
-      {"pub(in)", "expected identifier", ")"},
-      {"pub(in a b)", "expected `)`", "b"},
-      {"pub(in a<T>)", "expected `)`", "<"},
-      {"pub(in Self)", "expected identifier, found keyword `Self`", "Self"},
-      {"pub[crate]", "unexpected token", "[crate]"},
-  });
+  expect_errors(read_any_visibility,
+                {
+                    {"pub()", "expected `crate`, `self`, `super` or `in`", ")"},
+                    {"pub(a)", "expected `crate`, `self`, `super` or `in`", "a"},
+                    {"pub(crate::a)", "expected `)`", ":"},
+                    {"pub(crate, a)", "expected `)`", ","},
+                    {"pub(in)", "expected identifier", ")"},
+                    {"pub(in a b)", "expected `)`", "b"},
+                    {"pub(in a<T>)", "expected `)`", "<"},
+                    {"pub(in Self)", "expected identifier, found keyword `Self`", "Self"},
+                    {"pub[crate]", "unexpected token", "[crate]"},
+                });
 }
 
 }  // namespace

@@ -82,11 +82,23 @@ TEST(Template, TheTemplateSpanAndTheFillsOwnSpans) {
   const TokenList fill = sources.lex("x::y (z)");
   const SourceSpan span = token_span(at[0]);
   const TokenList tokens = quote_at(span, "a::b($fill, [c])", fill);
-  EXPECT_EQ(token_spans(tokens, sources),
-            (Spans{{"a", "here"}, {":", "here"}, {":", "here"}, {"b", "here"}, {"(", "here"},
-                   {"x", "x"}, {":", ":"}, {":", ":"}, {"y", "y"}, {"(", "(z)"}, {"z", "z"},
-                   {")", "(z)"}, {",", "here"}, {"[", "here"}, {"c", "here"}, {"]", "here"},
-                   {")", "here"}}));
+  EXPECT_EQ(token_spans(tokens, sources), (Spans{{"a", "here"},
+                                                 {":", "here"},
+                                                 {":", "here"},
+                                                 {"b", "here"},
+                                                 {"(", "here"},
+                                                 {"x", "x"},
+                                                 {":", ":"},
+                                                 {":", ":"},
+                                                 {"y", "y"},
+                                                 {"(", "(z)"},
+                                                 {"z", "z"},
+                                                 {")", "(z)"},
+                                                 {",", "here"},
+                                                 {"[", "here"},
+                                                 {"c", "here"},
+                                                 {"]", "here"},
+                                                 {")", "here"}}));
 }
 
 // A word fill is made at the template's span, like the text's own words.
@@ -101,19 +113,28 @@ TEST(Template, HolesTakeTheFillsInTheOrderTheirNamesFirstAppear) {
   const TokenList tokens = quote_at(here, "$a [$b $a] $none { $ident($lit) } $word", first, second,
                                     empty, ident, literal, Word{"new_multi_thread"});
   EXPECT_EQ(print_tokens(tokens), "one [ two three one ] { id ( 4usize ) } new_multi_thread");
-  EXPECT_EQ(token_spans(tokens, sources),
-            (Spans{{"one", "one"}, {"[", "here"}, {"two", "two"}, {"three", "three"},
-                   {"one", "one"}, {"]", "here"}, {"{", "here"}, {"id", "one"}, {"(", "here"},
-                   {"4usize", std::string(kCallSite)}, {")", "here"}, {"}", "here"},
-                   {"new_multi_thread", "here"}}));
+  EXPECT_EQ(token_spans(tokens, sources), (Spans{{"one", "one"},
+                                                 {"[", "here"},
+                                                 {"two", "two"},
+                                                 {"three", "three"},
+                                                 {"one", "one"},
+                                                 {"]", "here"},
+                                                 {"{", "here"},
+                                                 {"id", "one"},
+                                                 {"(", "here"},
+                                                 {"4usize", std::string(kCallSite)},
+                                                 {")", "here"},
+                                                 {"}", "here"},
+                                                 {"new_multi_thread", "here"}}));
 }
 
 // A malformed template is the generator's own fault: it panics, loudly.
 TEST(Template, MalformedTemplatesPanic) {
   const std::string_view texts[] = {
-      "(", "a)", "(]", "{ [ }", "((((((((( )))))))))",   // groups
-      "\"open", "\"a\\\"b\"", "'a", "1", "`", "\\",           // no such token here
-      "$", "$ a", "$a",                                    // holes without a name or a fill
+      "(",      "a)",         "(]", "{ [ }", "((((((((( )))))))))",  // groups
+      "\"open", "\"a\\\"b\"", "'a", "1",     "`",
+      "\\",                          // no such token here
+      "$",      "$ a",        "$a",  // holes without a name or a fill
   };
   for (const std::string_view text : texts) {
     EXPECT_THROW(quote_at(call_site_span(), text), Panic) << text;

@@ -1,12 +1,12 @@
 // The in-process test host: spans of lexed sources, printing, and a round
 // trip through the bridge exactly as the compiler adapter makes it.
+#include "tests/host/test_host.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "tests/host/test_host.h"
 
 namespace {
 
@@ -27,9 +27,11 @@ TEST(TestHostSourceMap, SpansMapBackToTheirText) {
   const TokenList first = sources.lex("alpha beta");
   const TokenList second = sources.lex("  gamma");
   EXPECT_EQ(sources.span_text(qm::token_span(first[1])), "beta");
-  EXPECT_EQ(sources.span_range(qm::token_span(first[1])), std::make_pair(std::size_t{6}, std::size_t{10}));
+  EXPECT_EQ(sources.span_range(qm::token_span(first[1])),
+            std::make_pair(std::size_t{6}, std::size_t{10}));
   EXPECT_EQ(sources.span_text(qm::token_span(second[0])), "gamma");
-  EXPECT_EQ(sources.span_range(qm::token_span(second[0])), std::make_pair(std::size_t{2}, std::size_t{7}));
+  EXPECT_EQ(sources.span_range(qm::token_span(second[0])),
+            std::make_pair(std::size_t{2}, std::size_t{7}));
   EXPECT_TRUE(sources.is_call_site(SourceSpan::call_site()));
   EXPECT_EQ(sources.span_text(SourceSpan::call_site()), "<call site>");
   EXPECT_FALSE(sources.is_call_site(qm::token_span(first[0])));
@@ -67,7 +69,7 @@ TEST(TestHostExpand, UnchangedInputComesBackAsTheInputTokens) {
   ASSERT_FALSE(expansion.panicked) << expansion.panic_message;
   EXPECT_EQ(expansion.text(), "( ref a , b ) c");
   const std::vector<std::pair<std::string, std::string>> spans = {
-      {"(", "(ref a, b)"}, {"ref", "ref"}, {"a", "a"},  {",", ","},
+      {"(", "(ref a, b)"}, {"ref", "ref"},      {"a", "a"}, {",", ","},
       {"b", "b"},          {")", "(ref a, b)"}, {"c", "c"}};
   EXPECT_EQ(token_spans(expansion.output, sources), spans);
 }
@@ -85,7 +87,8 @@ TEST(TestHostExpand, NewTokensAndOpenedGroupsAreCounted) {
   EXPECT_EQ(spans[1].second, "((ref a, [mut b]))");
 
   // A fixed error made of new tokens at the call site; neither input is read.
-  const auto failed = expand(QM_ENTRY_MAIN_FAIL, "flavor = \"x\"", "fn main() { body(); }", sources);
+  const auto failed =
+      expand(QM_ENTRY_MAIN_FAIL, "flavor = \"x\"", "fn main() { body(); }", sources);
   ASSERT_FALSE(failed.panicked) << failed.panic_message;
   EXPECT_EQ(failed.groups_opened, 0u);
   ASSERT_FALSE(failed.output.empty());

@@ -1,12 +1,12 @@
 // Token values: text kept in place or on the heap, and group contents shared
 // by copies and released once.
+#include "host/tokens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "host/tokens.h"
 
 namespace qm {
 namespace {

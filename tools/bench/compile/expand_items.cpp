@@ -44,7 +44,8 @@ bool parse_line(const std::string& line, Call& call) {
 int print_expansions(const std::vector<Call>& calls) {
   for (const Call& call : calls) {
     qm::testing::SourceMap sources;
-    const qm::testing::Expansion expansion = qm::testing::expand(call.entry, call.args, call.item, sources);
+    const qm::testing::Expansion expansion =
+        qm::testing::expand(call.entry, call.args, call.item, sources);
     if (expansion.panicked) {
       std::cerr << "the macro panicked: " << expansion.panic_message << "\n";
       return 1;

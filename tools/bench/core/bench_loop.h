@@ -24,8 +24,8 @@ inline void time_entry(benchmark::State& state, qm_entry_id entry, const TokenLi
   state.counters["tokens"] = trees;
   state.counters["records_out"] = static_cast<double>(outcome.records);
   state.counters["groups_opened"] = static_cast<double>(outcome.groups_opened);
-  state.counters["per_token"] =
-      benchmark::Counter(trees, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_token"] = benchmark::Counter(
+      trees, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace qm::bench

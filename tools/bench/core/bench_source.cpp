@@ -81,7 +81,8 @@ std::string fill(const std::array<std::string_view, N>& parts, std::string_view 
 TokenList lex_for_bench(const std::string& source) {
   std::uint32_t next = 0;
   auto lexed = lex(source, [&next](std::size_t, std::size_t) { return SourceSpan{++next}; });
-  if (!lexed.ok()) throw std::invalid_argument("benchmark source does not lex: " + lexed.error().message());
+  if (!lexed.ok())
+    throw std::invalid_argument("benchmark source does not lex: " + lexed.error().message());
   return std::move(lexed).value();
 }
 

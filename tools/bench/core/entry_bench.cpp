@@ -11,13 +11,25 @@ void expand_entry(benchmark::State& state, qm_entry_id entry, BodyShape shape) {
 }
 
 BENCHMARK_CAPTURE(expand_entry, main_realistic, QM_ENTRY_MAIN, BodyShape::Realistic)
-    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 BENCHMARK_CAPTURE(expand_entry, test_realistic, QM_ENTRY_TEST, BodyShape::Realistic)
-    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 BENCHMARK_CAPTURE(expand_entry, main_flat, QM_ENTRY_MAIN, BodyShape::Flat)
-    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 BENCHMARK_CAPTURE(expand_entry, test_flat, QM_ENTRY_TEST, BodyShape::Flat)
-    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000);
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 
 }  // namespace
 }  // namespace qm::bench

@@ -17,8 +17,8 @@ void lex_item(benchmark::State& state, BodyShape shape) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
   state.counters["tokens"] = trees;
-  state.counters["per_token"] =
-      benchmark::Counter(trees, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_token"] = benchmark::Counter(
+      trees, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(lex_item, realistic, BodyShape::Realistic)->Arg(1000)->Arg(10000)->Arg(100000);
