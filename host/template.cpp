@@ -1,10 +1,12 @@
 #include "template.h"
 
+#include <array>
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "panic.h"
+#include "token_chars.h"
 
 namespace qm {
 
@@ -14,43 +16,9 @@ namespace {
 constexpr std::size_t kMaxDepth = 8;
 constexpr std::size_t kMaxHoles = 8;
 
-// What a character of template text can start; templates are ASCII.
-enum class CharClass : std::uint8_t { Other, Blank, Word, Digit, Punct, Hole, Quote, Open, Close };
-
-constexpr std::array<CharClass, 128> kClasses = [] {
-  std::array<CharClass, 128> classes{};
-  const auto mark = [&classes](std::string_view chars, CharClass kind) {
-    for (const char c : chars) classes[static_cast<unsigned char>(c)] = kind;
-  };
-  mark("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", CharClass::Word);
-  mark("0123456789", CharClass::Digit);
-  mark("=<>!~+-*/%^&|@.,;:#?", CharClass::Punct);
-  mark("([{", CharClass::Open);
-  mark(")]}", CharClass::Close);
-  mark(" \n", CharClass::Blank);
-  mark("$", CharClass::Hole);
-  mark("\"", CharClass::Quote);
-  return classes;
-}();
-
-CharClass class_of(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < kClasses.size() ? kClasses[byte] : CharClass::Other;
-}
-
-bool is_word_char(char c) {
-  const CharClass kind = class_of(c);
-  return kind == CharClass::Word || kind == CharClass::Digit;
-}
-
 std::size_t ascii_word_end(std::string_view text, std::size_t at) {
-  while (at < text.size() && is_word_char(text[at])) ++at;
+  while (at < text.size() && is_ascii_word_char(text[at])) ++at;
   return at;
-}
-
-bool is_word(std::string_view text) {
-  return !text.empty() && class_of(text.front()) == CharClass::Word &&
-         ascii_word_end(text, 0) == text.size();
 }
 
 [[noreturn]] void malformed(std::string_view text, std::size_t at, std::string_view what) {
@@ -78,57 +46,61 @@ class Reader {
 
  private:
   // Reads the token or hole at `at`; returns where the next one may start.
+  // Templates are ASCII: blanks, words, holes, plain strings, delimiters and
+  // punctuation, but no lifetimes.
   std::size_t read_at(std::size_t at) {
     const char c = text_[at];
-    switch (class_of(c)) {
-      case CharClass::Blank: return at + 1;
-      case CharClass::Word: {
-        const std::size_t end = ascii_word_end(text_, at);
-        current_->emplace<IdentToken>(text_.substr(at, end - at), false, span_);
-        return end;
+    if (c == ' ' || c == '\n') return at + 1;
+    if (is_ascii_word_start(c)) {
+      const std::size_t end = ascii_word_end(text_, at);
+      current_->emplace<IdentToken>(text_.substr(at, end - at), false, span_);
+      return end;
+    }
+    if (c == '$') {
+      const std::size_t end = ascii_word_end(text_, at + 1);
+      if (end == at + 1) malformed(text_, at, "hole without a name");
+      fills_[hole_index(at + 1, end)].append_to(*current_, span_);
+      return end;
+    }
+    if (c == '"') {
+      const std::size_t end = text_.find_first_of("\"\\", at + 1);
+      if (end == std::string_view::npos || text_[end] != '"') {
+        malformed(text_, at, "string literal without its closing quote, or with an escape");
       }
-      case CharClass::Hole: {
-        const std::size_t end = ascii_word_end(text_, at + 1);
-        if (end == at + 1) malformed(text_, at, "hole without a name");
-        fills_[hole_index(at + 1, end)].append_to(*current_, span_);
-        return end;
-      }
-      case CharClass::Quote: {
-        const std::size_t end = text_.find_first_of("\"\\", at + 1);
-        if (end == std::string_view::npos || text_[end] != '"') {
-          malformed(text_, at, "string literal without its closing quote, or with an escape");
-        }
-        current_->emplace<LiteralToken>(text_.substr(at, end + 1 - at), span_);
-        return end + 1;
-      }
-      case CharClass::Punct: {
-        const bool joint = at + 1 < text_.size() && class_of(text_[at + 1]) == CharClass::Punct;
-        current_->emplace<PunctToken>(c, joint ? Spacing::Joint : Spacing::Alone, span_);
-        return at + 1;
-      }
-      case CharClass::Open: open(c, at); return at + 1;
-      case CharClass::Close: close(c, at); return at + 1;
-      case CharClass::Digit:
-      case CharClass::Other: break;
+      current_->emplace<LiteralToken>(text_.substr(at, end + 1 - at), span_);
+      return end + 1;
+    }
+    if (const std::optional<GroupDelimiter> delimiter = opening_delimiter(c)) {
+      open(*delimiter, at);
+      return at + 1;
+    }
+    if (const std::optional<GroupDelimiter> delimiter = closing_delimiter(c)) {
+      close(*delimiter, at);
+      return at + 1;
+    }
+    if (is_punct_char(c) && c != '\'') {
+      // A hole is not punctuation, whatever fills it.
+      const bool joint = at + 1 < text_.size() && text_[at + 1] != '$' && joins(text_[at + 1]);
+      current_->emplace<PunctToken>(c, joint ? Spacing::Joint : Spacing::Alone, span_);
+      return at + 1;
     }
     malformed(text_, at, "a character that no template holds");
   }
 
-  void open(char c, std::size_t at) {
+  void open(GroupDelimiter delimiter, std::size_t at) {
     if (depth_ == kMaxDepth) malformed(text_, at, "groups nested too deep");
-    const GroupDelimiter delimiter = c == '('   ? GroupDelimiter::Parenthesis
-                                     : c == '[' ? GroupDelimiter::Bracket
-                                                : GroupDelimiter::Brace;
     current_->emplace<GroupToken>(delimiter, TokenList{}, span_);
     GroupToken& group = *as_group(current_->back());
     parents_[depth_] = current_;
-    closers_[depth_++] = c == '(' ? ')' : c == '[' ? ']' : '}';
+    open_delimiters_[depth_++] = delimiter;
     // A group just made holds its contents alone.
     current_ = group.unshared_stream();
   }
 
-  void close(char c, std::size_t at) {
-    if (depth_ == 0 || closers_[depth_ - 1] != c) malformed(text_, at, "unmatched delimiter");
+  void close(GroupDelimiter delimiter, std::size_t at) {
+    if (depth_ == 0 || open_delimiters_[depth_ - 1] != delimiter) {
+      malformed(text_, at, "unmatched delimiter");
+    }
     current_ = parents_[--depth_];
   }
 
@@ -157,7 +129,8 @@ class Reader {
   std::size_t fill_count_;
   // Written before they are read, up to depth_ and names_.
   std::array<TokenList*, kMaxDepth> parents_;
-  std::array<char, kMaxDepth> closers_;
+  // The delimiter of each open group.
+  std::array<GroupDelimiter, kMaxDepth> open_delimiters_;
   std::size_t depth_ = 0;
   std::array<Name, kMaxHoles> names_at_;
   std::size_t names_ = 0;
@@ -175,7 +148,7 @@ void Fill::append_to(TokenList& out, SourceSpan span) {
     case Kind::Ident: out.emplace<IdentToken>(*ident_); return;
     case Kind::Literal: out.emplace<LiteralToken>(*literal_); return;
     case Kind::Word:
-      if (!is_word(word_)) {
+      if (!is_ascii_identifier(word_)) {
         raise_panic("`" + std::string(word_) + "` is not a word a template can make");
       }
       out.emplace<IdentToken>(word_, false, span);

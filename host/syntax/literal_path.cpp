@@ -19,26 +19,6 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-// The end of the word that starts at `pos` (`pos` when none does): no digit
-// first, then ASCII letters, digits and `_`, and any character beyond ASCII
-// that is not whitespace. Whether a word beyond ASCII is an identifier is for the
-// host to say.
-std::size_t word_end(std::string_view text, std::size_t pos) {
-  std::size_t end = pos;
-  while (end < text.size()) {
-    const char c = text[end];
-    if (static_cast<unsigned char>(c) < 0x80) {
-      if (!(end == pos ? is_ascii_word_start(c) : is_ascii_word_char(c))) break;
-      ++end;
-      continue;
-    }
-    std::size_t next = end;
-    if (is_whitespace(decode_utf8(text, next))) break;
-    end = next;
-  }
-  return end;
-}
-
 class PathTokenReader {
  public:
   PathTokenReader(std::string_view text, SourceSpan span, const HostServices& host)
@@ -58,7 +38,7 @@ class PathTokenReader {
   }
 
   bool at(std::size_t pos, char c) const { return pos < text_.size() && text_[pos] == c; }
-  bool starts_word(std::size_t pos) const { return word_end(text_, pos) != pos; }
+  bool starts_word(std::size_t pos) const { return token_word_end(text_, pos) != pos; }
 
   void skip_whitespace() {
     while (pos_ < text_.size()) {
@@ -110,7 +90,7 @@ class PathTokenReader {
   // The word from `begin` (after any `r#`). A word right before `#`, `"` or
   // `'` is a prefix that the language reserves, or a string's.
   bool identifier(std::size_t begin, bool raw) {
-    const std::size_t end = word_end(text_, begin);
+    const std::size_t end = token_word_end(text_, begin);
     if (at(end, '#') || at(end, '"') || at(end, '\'')) return false;
     const std::string_view word = text_.substr(begin, end - begin);
     if (!is_identifier(word, raw)) return false;
@@ -124,7 +104,7 @@ class PathTokenReader {
     std::size_t begin = pos_ + 1;
     const bool raw = at(begin, 'r') && at(begin + 1, '#') && starts_word(begin + 2);
     if (raw) begin += 2;
-    const std::size_t end = word_end(text_, begin);
+    const std::size_t end = token_word_end(text_, begin);
     if (end == begin || at(end, '\'') || at(end, '#')) return false;
     const std::string_view name = text_.substr(begin, end - begin);
     if (!is_identifier(name, raw)) return false;
@@ -136,7 +116,7 @@ class PathTokenReader {
 
   // An integer literal, suffix included; a float is no token of a path.
   bool integer() {
-    const NumberScan scan = scan_number(text_, pos_, word_end);
+    const NumberScan scan = scan_number(text_, pos_, token_word_end);
     if (scan.error || scan.is_float) return false;
     const std::string_view literal = text_.substr(pos_, scan.end - pos_);
     if (scan_literal(literal).kind != LiteralKind::Integer) return false;

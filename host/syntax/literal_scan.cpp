@@ -240,15 +240,19 @@ LiteralParts scan_raw(std::string_view text, std::size_t r_pos, QuoteMode mode) 
 }  // namespace
 
 std::size_t token_word_end(std::string_view text, std::size_t pos) {
-  const auto word_byte = [&](std::size_t i, bool first) {
-    const char c = text[i];
-    return static_cast<unsigned char>(c) >= 0x80 ||
-           (first ? is_ascii_word_start(c) : is_ascii_word_char(c));
-  };
-  if (pos >= text.size() || !word_byte(pos, true)) return pos;
-  ++pos;
-  while (pos < text.size() && word_byte(pos, false)) ++pos;
-  return pos;
+  std::size_t end = pos;
+  while (end < text.size()) {
+    const char c = text[end];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (!(end == pos ? is_ascii_word_start(c) : is_ascii_word_char(c))) break;
+      ++end;
+      continue;
+    }
+    std::size_t next = end;
+    if (is_whitespace(decode_utf8(text, next))) break;
+    end = next;
+  }
+  return end;
 }
 
 NumberScan scan_number(std::string_view text, std::size_t begin, WordEnd word_end) {

@@ -59,9 +59,10 @@ struct LiteralError {
 // `pos` when none does.
 using WordEnd = std::size_t (*)(std::string_view text, std::size_t pos);
 
-// A word as it stands in a token the compiler made: no digit first, then ASCII
-// letters, digits and `_`, and anything beyond ASCII. The compiler checked the
-// word already, so no table is needed to see where it ends.
+// A word as the compiler splits it: no digit first, then ASCII letters, digits
+// and `_`, and any character beyond ASCII that is not whitespace. Whether a
+// word beyond ASCII is an identifier is for the compiler to say; where it
+// ends needs no table.
 std::size_t token_word_end(std::string_view text, std::size_t pos);
 
 struct NumberScan {
