@@ -118,7 +118,7 @@ namespace {
 
 void append_range(TokenList& out, const TokenList& list, std::size_t begin, std::size_t end) {
   if (end > list.size()) end = list.size();
-  for (std::size_t i = begin; i < end; ++i) out.push_back(list[i]);
+  if (begin < end) out.append(TokenRun(list.items().data() + begin, end - begin));
 }
 
 }  // namespace
@@ -130,7 +130,6 @@ void append_range(TokenList& out, const TokenList& list, std::size_t begin, std:
 TokenList Cursor::taken_since(const Mark& from) const {
   TokenList out;
   if (from.inner_.empty() && entered_ == 0) {
-    if (from.base_ < base_.pos) out.reserve(base_.pos - from.base_);
     append_range(out, *base_.list, from.base_, base_.pos);
     return out;
   }

@@ -24,10 +24,19 @@ struct EntryConfig {
 // The configuration used after an error: current-thread, nothing else.
 EntryConfig recovery_config();
 
-// The flavor or behaviour that `text` names, or the error at `span` that says
-// why it names none.
-Result<Flavor> parse_flavor(std::string_view text, SourceSpan span);
-Result<PanicBehavior> parse_panic_behavior(std::string_view text, SourceSpan span);
+// The value a name stands for, or the message that says why the text names
+// none; the message knows no span, the setter that reads the name adds it.
+template <class T>
+struct NamedValue {
+  T value{};
+  std::string message;  // empty when the text names a value
+
+  bool ok() const { return message.empty(); }
+};
+
+// A flavor or behaviour, or the message that says why the text names none.
+NamedValue<Flavor> parse_flavor(std::string_view text);
+NamedValue<PanicBehavior> parse_panic_behavior(std::string_view text);
 // `crate_path :: runtime :: UnhandledPanic :: Ignore` (or `ShutdownRuntime`).
 TokenList panic_behavior_tokens(PanicBehavior behavior, const TokenList& crate_path);
 

@@ -17,13 +17,16 @@ SyntaxError set_multiple_times(std::string_view name, SourceSpan span) {
   return error_at_span(span, std::move(message));
 }
 
-// A string setting that names one of the values `parse` knows; `parse` says
-// what is wrong with any other text, at the value.
+// A string setting that names one of the values `parse` knows; what `parse`
+// says of any other text is reported by `error_at`, at the value.
 template <class Value>
 Result<Value> parse_named_value(LiteralNode literal, SourceSpan span, std::string_view name,
-                                Result<Value> (*parse)(std::string_view, SourceSpan)) {
+                                NamedValue<Value> (*parse)(std::string_view),
+                                SyntaxError (*error_at)(SourceSpan, std::string)) {
   QM_TRY(const std::string text, parse_string_value(std::move(literal), span, name));
-  return parse(text, span);
+  NamedValue<Value> parsed = parse(text);
+  if (!parsed.ok()) return error_at(span, std::move(parsed.message));
+  return parsed.value;
 }
 
 }  // namespace
@@ -40,11 +43,20 @@ std::string_view macro_display_name(const EntryOptions& options) {
   return options.for_tests ? "quova::test" : "quova::main";
 }
 
+SyntaxError flavor_error_at(SourceSpan span, std::string text) {
+  return error_at_span(span, std::move(text));
+}
+
+SyntaxError panic_behavior_error_at(SourceSpan span, std::string text) {
+  return error_at_span(span, std::move(text));
+}
+
 Status apply_flavor(EntryOptions& options, LiteralNode literal, SourceSpan span,
                     const HostServices&) {
   constexpr std::string_view kName = "flavor";
   if (options.flavor.has_value()) return set_multiple_times(kName, span);
-  QM_TRY(const Flavor flavor, parse_named_value(std::move(literal), span, kName, parse_flavor));
+  QM_TRY(const Flavor flavor,
+         parse_named_value(std::move(literal), span, kName, parse_flavor, flavor_error_at));
   options.flavor = flavor;
   return success();
 }
@@ -82,7 +94,8 @@ Status apply_unhandled_panic(EntryOptions& options, LiteralNode literal, SourceS
   constexpr std::string_view kName = "unhandled_panic";
   if (options.unhandled_panic.has_value()) return set_multiple_times(kName, span);
   QM_TRY(const PanicBehavior behavior,
-         parse_named_value(std::move(literal), span, kName, parse_panic_behavior));
+         parse_named_value(std::move(literal), span, kName, parse_panic_behavior,
+                           panic_behavior_error_at));
   options.unhandled_panic.emplace(behavior, span);
   return success();
 }

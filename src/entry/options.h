@@ -28,6 +28,10 @@ EntryOptions new_entry_options(bool for_tests, bool multi_thread_enabled);
 // "quova::test" for the test family, "quova::main" otherwise.
 std::string_view macro_display_name(const EntryOptions& options);
 
+// A name parser's failure text as an error at the value literal's span.
+SyntaxError flavor_error_at(SourceSpan span, std::string text);
+SyntaxError panic_behavior_error_at(SourceSpan span, std::string text);
+
 // The setters share one form, so that the settings walk calls each alike;
 // only `crate` asks the host anything (which words of its path are
 // identifiers).

@@ -15,16 +15,11 @@ using testing::expect_rows;
 using testing::kCallSite;
 using testing::kOwn;
 
-// Where a parser's error points: the value's span it was given.
-constexpr SourceSpan kSpan{7};
-
-// The value a parser returns, or the text of its error (which must be at kSpan).
+// The value a parser returns, or its message.
 template <class T>
-std::variant<T, std::string> value_or_message(Result<T> result) {
-  if (result.ok()) return std::move(result).value();
-  const ErrorMessage& first = result.error().messages().front();
-  EXPECT_TRUE(first.start == kSpan && first.end == kSpan);
-  return first.text;
+std::variant<T, std::string> value_or_message(NamedValue<T> parsed) {
+  if (parsed.ok()) return parsed.value;
+  return std::move(parsed.message);
 }
 
 std::string no_such_flavor(const std::string& value) {
@@ -54,7 +49,7 @@ TEST(EntryConfigFlavor, NamesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(value_or_message(parse_flavor(c.text, kSpan)), c.expected);
+    EXPECT_EQ(value_or_message(parse_flavor(c.text)), c.expected);
   }
 }
 
@@ -76,7 +71,7 @@ TEST(EntryConfigPanicBehavior, NamesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(value_or_message(parse_panic_behavior(c.text, kSpan)), c.expected);
+    EXPECT_EQ(value_or_message(parse_panic_behavior(c.text)), c.expected);
   }
 }
 
