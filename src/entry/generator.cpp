@@ -36,10 +36,10 @@ TokenList generate_entry(EntryFn input, bool for_tests, EntryConfig config) {
                                                    : default_crate_path(spans.start);
   const TokenList chain = builder_chain(config, crate_path, spans.start);
   const TokenList build = build_call(config.flavor, spans.start);
-  const CfgCheck check = cfg_check(config.flavor);
+  const std::vector<CfgCheck> checks = cfg_checks(config.flavor);
 
   const TokenList body_ident = quote_at(call_site_span(), "body");
-  TokenList tail = runtime_tail(TailParts{check, chain, build, body_ident, spans.end});
+  TokenList tail = runtime_tail(TailParts{checks, chain, build, body_ident, spans.end});
 
   TokenList binding = body_binding(input, for_tests, crate_path);
   TokenList header = for_tests ? test_header() : new_token_list();

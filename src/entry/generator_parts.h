@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "config.h"
 #include "entry_fn.h"
@@ -9,8 +10,7 @@
 namespace qm::entry {
 
 // A configuration predicate that the generated code requires, and the compile
-// error it reports when the predicate does not hold; no predicate when
-// `check` is empty.
+// error it reports when the predicate does not hold.
 struct CfgCheck {
   TokenList check;
   std::string_view message;
@@ -23,22 +23,21 @@ TokenList builder_chain(const EntryConfig& config, const TokenList& crate_path,
 // `build ( )`, or `build_local ( Default :: default ( ) )` for the local flavor.
 TokenList build_call(Flavor flavor, SourceSpan start_span);
 
-// The predicate a flavor needs: `quova_unstable` for the local flavor, none
-// for the others.
-CfgCheck cfg_check(Flavor flavor);
+// The predicates a flavor needs: `quova_unstable` for the local flavor.
+std::vector<CfgCheck> cfg_checks(Flavor flavor);
 // `# [ cfg ( not ( CHECK ) ) ] compile_error ! ( MESSAGE ) ;` at the call site.
 TokenList emit_check_guard(const TokenList& check, std::string_view message);
 
 // What the tail of the generated body is made of.
 struct TailParts {
-  const CfgCheck& check;
+  const std::vector<CfgCheck>& checks;
   const TokenList& builder_chain;
   const TokenList& build_call;
   const TokenList& body_ident;
   SourceSpan end_span;
 };
-// The guard, then the returning block and the fallback block, each gated on
-// the check.
+// The guards, then the returning block and the fallback block, each gated on
+// the checks.
 TokenList runtime_tail(const TailParts& parts);
 
 // `# [ :: core :: prelude :: v1 :: test ]` at the call site.

@@ -30,9 +30,12 @@ constexpr std::string_view kTail = R"rust(
 
 }  // namespace
 
-CfgCheck cfg_check(Flavor flavor) {
-  if (flavor != Flavor::Local) return CfgCheck{};
-  return CfgCheck{quote_at(call_site_span(), "quova_unstable"), kLocalFlavorMessage};
+std::vector<CfgCheck> cfg_checks(Flavor flavor) {
+  std::vector<CfgCheck> checks;
+  if (flavor == Flavor::Local) {
+    checks.push_back(CfgCheck{quote_at(call_site_span(), "quova_unstable"), kLocalFlavorMessage});
+  }
+  return checks;
 }
 
 TokenList emit_check_guard(const TokenList& check, std::string_view message) {
@@ -44,9 +47,9 @@ TokenList emit_check_guard(const TokenList& check, std::string_view message) {
 TokenList runtime_tail(const TailParts& parts) {
   TokenList guards = new_token_list();
   TokenList checks = new_token_list();
-  if (!parts.check.check.empty()) {
-    guards = emit_check_guard(parts.check.check, parts.check.message);
-    append_quote_at(checks, parts.end_span, "$check", parts.check.check);
+  for (const CfgCheck& check : parts.checks) {
+    guards.append(emit_check_guard(check.check, check.message));
+    append_quote_at(checks, parts.end_span, checks.empty() ? "$check" : ", $check", check.check);
   }
   return quote_at(parts.end_span, kTail, std::move(guards), checks, parts.builder_chain,
                   parts.build_call, parts.body_ident);
